@@ -1,0 +1,34 @@
+#pragma once
+// The device clock (wall time), separate from the engine's game time. Headless runs move it by script.
+#include <cstdint>
+
+namespace platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since the Unix epoch, UTC, with a fraction.
+    virtual double NowUnixSeconds() const = 0;
+    // Offset of the device's local time from UTC, in seconds, at the current time.
+    virtual int LocalOffsetSeconds() const = 0;
+};
+
+// The installed clock; a system clock when none is installed.
+Clock& DeviceClock();
+
+// A clock that stands still until moved: tests and headless runs.
+class ManualClock final : public Clock {
+public:
+    explicit ManualClock(double unixSeconds = 1.8e9, int localOffset = 0)
+        : now_(unixSeconds), offset_(localOffset) {}
+    double NowUnixSeconds() const override { return now_; }
+    int LocalOffsetSeconds() const override { return offset_; }
+    void Advance(double seconds) { now_ += seconds; }
+    void Set(double unixSeconds) { now_ = unixSeconds; }
+
+private:
+    double now_;
+    int offset_;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// The live implementations of the platform interfaces. The game reaches the outside world only through
+// these; the app installs the desktop implementations, each test installs fresh fakes.
+#include <memory>
+
+namespace platform {
+
+class Log;
+class Resources;
+class Clock;
+class Random;
+class Settings;
+
+struct Registry {
+    std::shared_ptr<Log> log;
+    std::shared_ptr<Resources> resources;
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<Random> random;
+    std::shared_ptr<Settings> settings;
+};
+
+// The process-wide registry. Members left empty fall back to harmless defaults where a header says so.
+Registry& Services();
+
+// Drops every installed implementation (tests call this between cases).
+void ResetServices();
+
+}  // namespace platform
