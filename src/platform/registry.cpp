@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/clock.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"

@@ -10,6 +10,7 @@ class Resources;
 class Clock;
 class Random;
 class Settings;
+class Localization;
 
 struct Registry {
     std::shared_ptr<Log> log;
@@ -17,6 +18,7 @@ struct Registry {
     std::shared_ptr<Clock> clock;
     std::shared_ptr<Random> random;
     std::shared_ptr<Settings> settings;
+    std::shared_ptr<Localization> localization;
 };
 
 // The process-wide registry. Members left empty fall back to harmless defaults where a header says so.
