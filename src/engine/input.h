@@ -1,0 +1,53 @@
+#pragma once
+// Input of one frame. The platform layer queues events; Engine::Step applies them at the start of the
+// next frame, dispatches presses, releases and drags to pointer handlers, and keeps the frame's flags for
+// behaviours to read in their Update.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace engine {
+
+class Input {
+public:
+    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key };
+    struct Event {
+        Kind kind;
+        Vec2 position{};
+        std::string key;
+    };
+
+    void QueuePointerDown(Vec2 p) { queue_.push_back({Kind::PointerDown, p, {}}); }
+    void QueuePointerMove(Vec2 p) { queue_.push_back({Kind::PointerMove, p, {}}); }
+    void QueuePointerUp(Vec2 p) { queue_.push_back({Kind::PointerUp, p, {}}); }
+    void QueueBack() { queue_.push_back({Kind::Back, {}, {}}); }
+    void QueueKey(std::string name) { queue_.push_back({Kind::Key, {}, std::move(name)}); }
+    bool hasQueued() const { return !queue_.empty(); }
+
+    // This frame's state.
+    bool backKeyDown() const { return back_; }
+    bool pointerDown() const { return down_; }
+    bool pointerUp() const { return up_; }
+    bool pointerHeld() const { return held_; }
+    Vec2 pointerPosition() const { return position_; }
+    bool KeyDown(std::string_view name) const {
+        for (auto& key : keys_) {
+            if (key == name) return true;
+        }
+        return false;
+    }
+
+private:
+    friend class Engine;
+    std::vector<Event> queue_;
+    bool back_ = false;
+    bool down_ = false;
+    bool up_ = false;
+    bool held_ = false;
+    Vec2 position_{};
+    std::vector<std::string> keys_;
+};
+
+}  // namespace engine
