@@ -1,0 +1,90 @@
+#include "app/app.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/headless.h"
+#include "app/script.h"
+#include "app/title_scene.h"
+#include "platform/desktop/file_log.h"
+#include "platform/desktop/file_resources.h"
+#include "platform/desktop/paths.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/registry.h"
+#include "platform/settings.h"
+#include "render/window.h"
+
+namespace app {
+
+void RegisterScenes(engine::Scenes& scenes) { scenes.Register(0, BuildTitleScene); }
+
+App::App(Options options) : options_(std::move(options)) {
+    InstallPlatform();
+    engine_ = std::make_unique<engine::Engine>();
+    RegisterScenes(engine_->scenes());
+    engine_->scenes().Load(0);
+}
+
+App::~App() {
+    engine_.reset();
+    platform::ResetServices();
+}
+
+void App::InstallPlatform() {
+    auto& services = platform::Services();
+    profileDir_ = options_.profileDir.empty() ? platform::desktop::DefaultProfileDir()
+                                              : std::filesystem::path(options_.profileDir);
+    std::error_code error;
+    std::filesystem::create_directories(profileDir_, error);
+    // Headless runs keep standard error for script errors only; the log file has every line.
+    services.log = std::make_shared<platform::desktop::FileLog>(profileDir_ / "quizladder.log", !options_.headless);
+    if (error) platform::LogError("profile: cannot create " + profileDir_.string() + ": " + error.message());
+
+    auto settings = std::make_shared<platform::Settings>();
+    platform::desktop::LoadSettingsFile(platform::desktop::DefaultSettingsFile(), *settings);
+    services.settings = settings;
+
+    dataDir_ = options_.dataDir.empty() ? platform::desktop::DefaultDataDir(nullptr) : std::filesystem::path(options_.dataDir);
+    services.resources = std::make_shared<platform::desktop::FileResources>(dataDir_);
+
+    services.random = options_.seed ? std::make_shared<platform::Random>(*options_.seed) : std::make_shared<platform::Random>();
+
+    if (options_.headless) {
+        // Simulated runs move the device clock with game time, and by script.
+        auto& system = platform::DeviceClock();
+        headlessClock_ = std::make_shared<platform::ManualClock>(system.NowUnixSeconds(), system.LocalOffsetSeconds());
+        services.clock = headlessClock_;
+    }
+}
+
+int App::Run() {
+    if (options_.headless) return RunHeadless();
+    render::WindowOptions window;
+    window.width = options_.windowWidth;
+    window.height = options_.windowHeight;
+    window.fullscreen = options_.fullscreen;
+    window.accelerated = options_.renderer == "accelerated";
+    return render::RunWindow(*engine_, window, dataDir_ / "sprites");
+}
+
+int App::RunHeadless() {
+    HeadlessDriver driver(*engine_, headlessClock_.get());
+    driver.Frame();  // build the first scene
+    ScriptContext context;
+    context.screenshot = [this](const std::filesystem::path& file) {
+        return render::SaveScreenshot(engine_->root(), dataDir_ / "sprites", options_.windowWidth,
+                                      options_.windowHeight, file);
+    };
+    if (options_.script.empty() || options_.script == "-") {
+        return RunScript(std::cin, std::cout, std::cerr, driver, context);
+    }
+    std::ifstream file(options_.script);
+    if (!file) {
+        std::cerr << "script error: cannot open '" << options_.script << "'\n";
+        return 1;
+    }
+    return RunScript(file, std::cout, std::cerr, driver, context);
+}
+
+}  // namespace app

@@ -1,1 +1,9 @@
-int main() { return 0; }
+#include "app/app.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+    auto parsed = app::ParseOptions(argc, argv);
+    if (parsed.exitStatus) return *parsed.exitStatus;
+    app::App application(std::move(parsed.options));
+    return application.Run();
+}

@@ -1,0 +1,252 @@
+#include "render/renderer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace render {
+namespace {
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToSdl(engine::Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+
+int WrapAlign(engine::HAlign align) {
+    switch (align) {
+        case engine::HAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+        case engine::HAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+        case engine::HAlign::Center: break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path spriteFolder)
+    : sdl_(sdl), sprites_(std::move(spriteFolder)) {
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    for (auto& [text, entry] : texts_) {
+        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    }
+    if (engine::Text::TextMeasurer()) engine::Text::TextMeasurer() = nullptr;
+}
+
+void Renderer::UpdateLayout() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    if (w == outputW_ && h == outputH_) return;
+    outputW_ = w;
+    outputH_ = h;
+    scale_ = std::min(w / engine::Engine::kLogicalWidth, h / engine::Engine::kLogicalHeight);
+    offset_ = {(w - engine::Engine::kLogicalWidth * scale_) / 2, (h - engine::Engine::kLogicalHeight * scale_) / 2};
+    sprites_.Clear();  // sprites are rasterised at output size
+}
+
+engine::Vec2 Renderer::ToLogical(float x, float y) const {
+    if (scale_ <= 0) return {x, y};
+    return {(x - offset_.x) / scale_, (y - offset_.y) / scale_};
+}
+
+SDL_Rect Renderer::ToPixels(const engine::Rect& r) const {
+    float x0 = offset_.x + r.x * scale_, y0 = offset_.y + r.y * scale_;
+    float x1 = offset_.x + (r.x + r.w) * scale_, y1 = offset_.y + (r.y + r.h) * scale_;
+    int ix = static_cast<int>(std::lround(x0)), iy = static_cast<int>(std::lround(y0));
+    return {ix, iy, static_cast<int>(std::lround(x1)) - ix, static_cast<int>(std::lround(y1)) - iy};
+}
+
+void Renderer::Draw(engine::Node& root) {
+    UpdateLayout();
+    ++frame_;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    SDL_Rect lastClip{-1, -1, -1, -1};
+    engine::WalkActive(root, [&](engine::Node& node, const engine::Placement& p) {
+        if (p.alpha <= 0.001f) return false;
+        SDL_Rect clip = ToPixels(p.clip);
+        if (clip.w <= 0 || clip.h <= 0) return false;
+        if (clip.x != lastClip.x || clip.y != lastClip.y || clip.w != lastClip.w || clip.h != lastClip.h) {
+            SDL_RenderSetClipRect(sdl_, &clip);
+            lastClip = clip;
+        }
+        for (auto& component : node.components()) {
+            if (auto* image = dynamic_cast<engine::Image*>(component.get())) {
+                DrawImage(node, *image, p);
+            } else if (auto* text = dynamic_cast<engine::Text*>(component.get())) {
+                DrawText(*text, p);
+            }
+        }
+        return true;
+    });
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    // Texts that were not drawn this frame and whose widget is gone free their textures.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.alive.expired() || frame_ - it->second.lastFrame > 600) {
+            if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::DrawImage(engine::Node& node, engine::Image& image, const engine::Placement& p) {
+    engine::Color color = image.color();
+    if (auto* button = node.Get<engine::Button>()) {
+        engine::Color tint = !button->IsInteractableNow() ? button->disabledTint
+                             : button->pressed()         ? button->pressedTint
+                                                         : engine::Color::White();
+        color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    }
+    SDL_Color c = ToSdl(color, p.alpha);
+    if (c.a == 0) return;
+    SDL_Rect dst = ToPixels(p.screen);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (image.preserveAspect() && !image.sprite().empty()) {
+        SDL_Point natural = sprites_.NaturalSize(image.sprite());
+        if (natural.x > 0 && natural.y > 0) {
+            float k = std::min(static_cast<float>(dst.w) / natural.x, static_cast<float>(dst.h) / natural.y);
+            int w = static_cast<int>(std::lround(natural.x * k)), h = static_cast<int>(std::lround(natural.y * k));
+            dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+        }
+    }
+    float amount = image.fillMethod() == engine::FillMethod::None ? 1.0f : image.fillAmount();
+    if (amount <= 0) return;
+    SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), dst.w, dst.h);
+    if (texture == nullptr) {
+        if (!image.sprite().empty()) return;  // a missing sprite draws nothing (logged once)
+        // No sprite: a plain rectangle in the image's colour.
+        SDL_Rect fill = dst;
+        if (image.fillMethod() == engine::FillMethod::Horizontal) fill.w = static_cast<int>(std::lround(dst.w * amount));
+        SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(sdl_, &fill);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (image.fillMethod() == engine::FillMethod::Radial && amount < 1) {
+        DrawRadial(texture, dst, amount, c);
+        return;
+    }
+    if (image.fillMethod() == engine::FillMethod::Horizontal && amount < 1) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{0, 0, static_cast<int>(std::lround(tw * amount)), th};
+        SDL_Rect part{dst.x, dst.y, static_cast<int>(std::lround(dst.w * amount)), dst.h};
+        SDL_RenderCopy(sdl_, texture, &src, &part);
+        return;
+    }
+    SDL_RenderCopy(sdl_, texture, nullptr, &dst);
+}
+
+// A pie from the top, clockwise, as a triangle fan over the texture.
+void Renderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& dst, float amount, SDL_Color color) {
+    constexpr int kSegments = 72;
+    float cx = dst.x + dst.w / 2.0f, cy = dst.y + dst.h / 2.0f;
+    float rx = dst.w / 2.0f * 1.4143f, ry = dst.h / 2.0f * 1.4143f;  // reaches the corners
+    int steps = std::max(1, static_cast<int>(std::ceil(kSegments * amount)));
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(static_cast<std::size_t>(steps) * 3);
+    auto vertex = [&](float angle) {
+        float x = cx + std::sin(angle) * rx, y = cy - std::cos(angle) * ry;
+        x = std::clamp(x, static_cast<float>(dst.x), static_cast<float>(dst.x + dst.w));
+        y = std::clamp(y, static_cast<float>(dst.y), static_cast<float>(dst.y + dst.h));
+        return SDL_Vertex{{x, y}, color, {(x - dst.x) / dst.w, (y - dst.y) / dst.h}};
+    };
+    SDL_Vertex centre{{cx, cy}, color, {0.5f, 0.5f}};
+    float total = amount * 2 * 3.14159265f;
+    for (int i = 0; i < steps; ++i) {
+        float a0 = total * i / steps, a1 = total * (i + 1) / steps;
+        vertices.push_back(centre);
+        vertices.push_back(vertex(a0));
+        vertices.push_back(vertex(a1));
+    }
+    SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+SDL_Surface* Renderer::RenderTextSurface(const engine::Text& text, float pixelsPerUnit, int widthPx, int heightPx) {
+    Script script = DetectScript(text.text());
+    float size = text.fontSize();
+    float minSize = text.minFontSize() > 0 ? std::min(text.minFontSize(), size) : size;
+    SDL_Color white{255, 255, 255, 255};
+    for (;;) {
+        TTF_Font* font = fonts_.Get(script, text.font(), static_cast<int>(std::lround(size * pixelsPerUnit)));
+        if (font == nullptr) return nullptr;
+        TTF_SetFontWrappedAlign(font, WrapAlign(text.hAlign()));
+        int wrap = text.wrap() ? std::max(1, widthPx) : 0;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), white, static_cast<Uint32>(wrap));
+        bool fits = surface == nullptr || heightPx <= 0 || (surface->h <= heightPx && (text.wrap() || surface->w <= widthPx));
+        if (fits || size <= minSize) return surface;
+        SDL_FreeSurface(surface);
+        size = std::max(minSize, size * 0.92f);
+    }
+}
+
+Renderer::TextEntry& Renderer::TextTexture(engine::Text& text, int widthPx) {
+    TextEntry& entry = texts_[&text];
+    if (entry.alive.expired() || entry.version != text.version() || entry.width != widthPx || entry.scale != scale_) {
+        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+        entry = TextEntry{text.Weak(), text.version(), widthPx, scale_};
+        if (!text.text().empty()) {
+            auto rect = text.node().RectSize();
+            int heightPx = static_cast<int>(std::lround(rect.y * scale_));
+            if (SDL_Surface* surface = RenderTextSurface(text, scale_, widthPx, text.minFontSize() > 0 ? heightPx : 0)) {
+                entry.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+                entry.w = surface->w;
+                entry.h = surface->h;
+                SDL_FreeSurface(surface);
+                if (entry.texture != nullptr) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            }
+        }
+    }
+    entry.lastFrame = frame_;
+    return entry;
+}
+
+void Renderer::DrawText(engine::Text& text, const engine::Placement& p) {
+    if (text.text().empty()) return;
+    SDL_Rect box = ToPixels(p.screen);
+    // Texts are laid out at the node's unscaled size and scaled with it when drawn.
+    float nodeScale = p.content.scale.x;
+    int widthPx = static_cast<int>(std::lround(box.w / std::max(nodeScale, 0.01f)));
+    TextEntry& entry = TextTexture(text, widthPx);
+    if (entry.texture == nullptr) return;
+    SDL_Color c = ToSdl(text.color(), p.alpha);
+    SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(entry.texture, c.a);
+    int w = static_cast<int>(std::lround(entry.w * nodeScale)), h = static_cast<int>(std::lround(entry.h * nodeScale));
+    int x = box.x, y = box.y;
+    switch (text.hAlign()) {
+        case engine::HAlign::Left: break;
+        case engine::HAlign::Center: x += (box.w - w) / 2; break;
+        case engine::HAlign::Right: x += box.w - w; break;
+    }
+    switch (text.vAlign()) {
+        case engine::VAlign::Top: break;
+        case engine::VAlign::Middle: y += (box.h - h) / 2; break;
+        case engine::VAlign::Bottom: y += box.h - h; break;
+    }
+    SDL_Rect dst{x, y, w, h};
+    SDL_RenderCopy(sdl_, entry.texture, nullptr, &dst);
+}
+
+void Renderer::InstallTextMeasurer() {
+    engine::Text::TextMeasurer() = [this](const engine::Text& text, float wrapWidth) -> engine::Vec2 {
+        if (text.text().empty()) return {0, text.fontSize() * 1.2f};
+        TTF_Font* font = fonts_.Get(DetectScript(text.text()), text.font(), static_cast<int>(std::lround(text.fontSize())));
+        if (font == nullptr) return {0, 0};
+        TTF_SetFontWrappedAlign(font, WrapAlign(text.hAlign()));
+        int wrap = text.wrap() && wrapWidth > 0 ? static_cast<int>(wrapWidth) : 0;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), SDL_Color{255, 255, 255, 255},
+                                                              static_cast<Uint32>(wrap));
+        if (surface == nullptr) return {0, 0};
+        engine::Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+        SDL_FreeSurface(surface);
+        return size;
+    };
+}
+
+}  // namespace render

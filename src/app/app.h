@@ -1,0 +1,41 @@
+#pragma once
+// The application: installs the desktop platform, builds the engine and its scenes, and runs either the
+// window or the headless driver.
+#include <filesystem>
+#include <memory>
+
+#include "app/options.h"
+#include "engine/engine.h"
+#include "platform/clock.h"
+
+namespace app {
+
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Runs until the window closes, the script ends or the game quits; returns the exit status.
+    int Run();
+
+    engine::Engine& engine() { return *engine_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    const std::filesystem::path& profileDir() const { return profileDir_; }
+
+private:
+    void InstallPlatform();
+    int RunHeadless();
+
+    Options options_;
+    std::filesystem::path dataDir_;
+    std::filesystem::path profileDir_;
+    std::shared_ptr<platform::ManualClock> headlessClock_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+// Registers the builders of the game's screens.
+void RegisterScenes(engine::Scenes& scenes);
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// The command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    std::string profileDir;  // empty: the default profile folder
+    std::string dataDir;     // empty: data/ beside the binary
+    std::string language;    // empty: the stored or system language
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::optional<std::uint64_t> seed;
+    std::string renderer = "software";
+    bool headless = false;
+    std::string script;  // a file, or "-" for standard input
+    int botGames = 0;
+};
+
+// Parses argv. Returns the options, or an exit status when the program should stop at once
+// (--help, --version: 0; a bad command line: 2, with the error printed).
+struct ParseResult {
+    Options options;
+    std::optional<int> exitStatus;
+};
+ParseResult ParseOptions(int argc, char** argv);
+
+}  // namespace app

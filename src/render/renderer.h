@@ -1,0 +1,66 @@
+#pragma once
+// Draws the node tree on an SDL renderer: images (sprites tinted by their colour, with horizontal or
+// radial fill), texts (shaped with HarfBuzz through SDL_ttf, cached as textures until they change),
+// group opacity and clipping. The logical 1080×1920 screen is letterboxed into the output.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/engine.h"
+#include "engine/walk.h"
+#include "render/fonts.h"
+#include "render/sprites.h"
+
+namespace render {
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* sdl, std::filesystem::path spriteFolder);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the whole tree (does not present).
+    void Draw(engine::Node& root);
+    // Logical → output pixels, from the output's current size.
+    float scale() const { return scale_; }
+    SDL_FPoint offset() const { return offset_; }
+    // Output pixels → logical coordinates (for pointer events given in output pixels).
+    engine::Vec2 ToLogical(float x, float y) const;
+    FontLibrary& fonts() { return fonts_; }
+    // Makes Text::Measure use these fonts.
+    void InstallTextMeasurer();
+
+private:
+    struct TextEntry {
+        std::weak_ptr<const void> alive;
+        std::uint64_t version = 0;
+        int width = 0;
+        float scale = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    void UpdateLayout();
+    SDL_Rect ToPixels(const engine::Rect& r) const;
+    void DrawImage(engine::Node& node, engine::Image& image, const engine::Placement& p);
+    void DrawText(engine::Text& text, const engine::Placement& p);
+    void DrawRadial(SDL_Texture* texture, const SDL_Rect& dst, float amount, SDL_Color color);
+    TextEntry& TextTexture(engine::Text& text, int widthPx);
+    SDL_Surface* RenderTextSurface(const engine::Text& text, float pixelsPerUnit, int widthPx, int heightPx);
+
+    SDL_Renderer* sdl_;
+    SpriteCache sprites_;
+    FontLibrary fonts_;
+    std::unordered_map<const engine::Text*, TextEntry> texts_;
+    float scale_ = 0.5f;
+    SDL_FPoint offset_{0, 0};
+    int outputW_ = 0;
+    int outputH_ = 0;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace render

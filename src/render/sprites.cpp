@@ -1,0 +1,65 @@
+#include "render/sprites.h"
+
+#include <SDL_image.h>
+
+#include "platform/log.h"
+
+namespace render {
+
+SpriteCache::~SpriteCache() { Clear(); }
+
+void SpriteCache::Clear() {
+    for (auto& [key, texture] : textures_) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    textures_.clear();
+}
+
+SDL_Surface* SpriteCache::Load(const std::string& name, int w, int h) {
+    if (missing_.count(name) != 0) return nullptr;
+    auto svg = folder_ / (name + ".svg");
+    SDL_Surface* surface = nullptr;
+    std::error_code error;
+    if (std::filesystem::exists(svg, error)) {
+        if (SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        auto png = folder_ / (name + ".png");
+        surface = IMG_Load(png.c_str());
+    }
+    if (surface == nullptr) {
+        platform::LogError("sprites: cannot load '" + name + "': " + IMG_GetError());
+        missing_[name] = true;
+    }
+    return surface;
+}
+
+SDL_Point SpriteCache::NaturalSize(const std::string& name) {
+    if (auto it = natural_.find(name); it != natural_.end()) return it->second;
+    SDL_Point size{0, 0};
+    if (SDL_Surface* surface = Load(name, 0, 0)) {
+        size = {surface->w, surface->h};
+        SDL_FreeSurface(surface);
+    }
+    natural_[name] = size;
+    return size;
+}
+
+SDL_Texture* SpriteCache::Get(SDL_Renderer* renderer, const std::string& name, int w, int h) {
+    if (w <= 0 || h <= 0 || name.empty()) return nullptr;
+    auto key = std::make_tuple(name, w, h);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* surface = Load(name, w, h)) {
+        // A PNG comes at its own size; SDL scales it when drawn.
+        texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    textures_[key] = texture;
+    return texture;
+}
+
+}  // namespace render

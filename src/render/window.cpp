@@ -1,0 +1,225 @@
+#include "render/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "render/renderer.h"
+
+namespace render {
+namespace {
+bool InitLibraries(Uint32 sdlFlags) {
+    if (SDL_WasInit(sdlFlags) != sdlFlags && SDL_InitSubSystem(sdlFlags) != 0) {
+        platform::LogError(std::string("window: SDL: ") + SDL_GetError());
+        return false;
+    }
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        platform::LogError(std::string("window: fonts: ") + TTF_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    return true;
+}
+
+class WindowLoop {
+public:
+    WindowLoop(engine::Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+    ~WindowLoop() {
+        renderer_.reset();
+        if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+    }
+
+    bool Open(const std::filesystem::path& sprites) {
+        // Without a GPU the GL-backed window surface costs several times the memory and CPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, options_.accelerated ? "1" : "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        if (!InitLibraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return false;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, flags);
+        if (window_ == nullptr) {
+            platform::LogError(std::string("window: cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        Uint32 rendererFlags = options_.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+        if (sdlRenderer_ == nullptr && options_.accelerated) {
+            platform::LogError(std::string("window: no GPU renderer, using the software one: ") + SDL_GetError());
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (sdlRenderer_ == nullptr) {
+            platform::LogError(std::string("window: cannot create a renderer: ") + SDL_GetError());
+            return false;
+        }
+        renderer_ = std::make_unique<Renderer>(sdlRenderer_, sprites);
+        renderer_->InstallTextMeasurer();
+        return true;
+    }
+
+    int Run() {
+        Uint64 frequency = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        double minFrame = 1.0 / std::max(1, options_.maxFps);
+        std::uint64_t drawn = 0;
+        bool running = true;
+        while (running) {
+            // Sleep until input arrives or the next task is due; while something moves, one frame period.
+            int timeoutMs = 0;
+            if (!dirty_) {
+                double wait = paused_ ? 1.0 : engine_.NextWakeTime() - engine_.time();
+                double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+                wait = std::max(wait / std::max(0.01f, engine_.timeScale), minFrame - elapsed);
+                timeoutMs = static_cast<int>(std::ceil(std::clamp(wait, 0.0, 1.0) * 1000));
+            }
+            SDL_Event event;
+            if (timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) : SDL_PollEvent(&event)) {
+                do {
+                    if (!Handle(event)) running = false;
+                } while (SDL_PollEvent(&event));
+            }
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = static_cast<double>(now - last) / frequency;
+            if (dt < minFrame && engine_.NextWakeTime() <= engine_.time() && !engine_.input().hasQueued() && !dirty_) {
+                continue;  // keep to the frame cap while animating
+            }
+            last = now;
+            if (!paused_) {
+                // An idle wait of up to a second is real game time; only longer gaps (a stall) are cut.
+                double budget = std::min(dt, 1.2);
+                do {
+                    double step = std::min(budget, engine::Engine::kMaxFrameSeconds);
+                    engine_.Step(step);
+                    budget -= step;
+                } while (budget > 1e-6);
+            }
+            if (engine_.quitRequested()) running = false;
+            if (dirty_ || engine::Revision() != drawn) {
+                renderer_->Draw(engine_.root());
+                SDL_RenderPresent(sdlRenderer_);
+                drawn = engine::Revision();
+                dirty_ = false;
+            }
+        }
+        return 0;
+    }
+
+private:
+    engine::Vec2 WindowToLogical(float x, float y) const {
+        // Events come in window coordinates; the output may have more pixels (high DPI).
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+        return renderer_->ToLogical(x * ow / std::max(1, ww), y * oh / std::max(1, wh));
+    }
+
+    void SetPaused(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        engine_.SetAppPaused(paused);
+    }
+
+    bool Handle(const SDL_Event& e) {
+        auto& input = engine_.input();
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.QueuePointerDown(WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.QueuePointerUp(WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if ((e.motion.state & SDL_BUTTON_LMASK) != 0 && e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.QueuePointerMove(WindowToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                auto p = WindowToLogical(e.tfinger.x * ww, e.tfinger.y * wh);
+                if (e.type == SDL_FINGERDOWN) input.QueuePointerDown(p);
+                if (e.type == SDL_FINGERUP) input.QueuePointerUp(p);
+                if (e.type == SDL_FINGERMOTION) input.QueuePointerMove(p);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat != 0) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    input.QueueBack();
+                } else {
+                    input.QueueKey(SDL_GetKeyName(e.key.keysym.sym));
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: dirty_ = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+            default: break;
+        }
+        return true;
+    }
+
+    engine::Engine& engine_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    bool paused_ = false;
+    bool dirty_ = true;
+};
+}  // namespace
+
+int RunWindow(engine::Engine& engine, const WindowOptions& options, const std::filesystem::path& spriteFolder) {
+    WindowLoop loop(engine, options);
+    if (!loop.Open(spriteFolder)) return 1;
+    return loop.Run();
+}
+
+bool SaveScreenshot(engine::Node& root, const std::filesystem::path& spriteFolder, int w, int h,
+                    const std::filesystem::path& file) {
+    if (!InitLibraries(0)) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        platform::LogError(std::string("screenshot: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    bool ok = false;
+    if (sdl != nullptr) {
+        {
+            Renderer renderer(sdl, spriteFolder);
+            renderer.Draw(root);
+        }
+        SDL_RenderPresent(sdl);
+        ok = IMG_SavePNG(surface, file.c_str()) == 0;
+        if (!ok) platform::LogError("screenshot: cannot write " + file.string() + ": " + IMG_GetError());
+        SDL_DestroyRenderer(sdl);
+    } else {
+        platform::LogError(std::string("screenshot: ") + SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace render
