@@ -115,7 +115,15 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const engine:
     }
     float amount = image.fillMethod() == engine::FillMethod::None ? 1.0f : image.fillAmount();
     if (amount <= 0) return;
-    SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), dst.w, dst.h);
+    // Rasterised at the size the node has without scale tweens (a pulse, a dialog popping up), so that
+    // an animated scale reuses one texture and SDL scales it as it draws.
+    int rasterW = static_cast<int>(std::lround(p.local.w * scale_));
+    int rasterH = static_cast<int>(std::lround(p.local.h * scale_));
+    if (image.preserveAspect()) {
+        rasterW = dst.w;
+        rasterH = dst.h;
+    }
+    SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), rasterW, rasterH);
     if (texture == nullptr) {
         if (!image.sprite().empty()) return;  // a missing sprite draws nothing (logged once)
         // No sprite: a plain rectangle in the image's colour.
@@ -127,6 +135,9 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const engine:
     }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    // An opaque sprite at full opacity (a background) is copied, not blended: much cheaper in software.
+    bool opaque = c.a == 255 && sprites_.IsOpaque(texture);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (image.fillMethod() == engine::FillMethod::Radial && amount < 1) {
         DrawRadial(texture, dst, amount, c);
         return;
@@ -211,7 +222,7 @@ void Renderer::DrawText(engine::Text& text, const engine::Placement& p) {
     SDL_Rect box = ToPixels(p.screen);
     // Texts are laid out at the node's unscaled size and scaled with it when drawn.
     float nodeScale = p.content.scale.x;
-    int widthPx = static_cast<int>(std::lround(box.w / std::max(nodeScale, 0.01f)));
+    int widthPx = static_cast<int>(std::lround(p.local.w * scale_));
     TextEntry& entry = TextTexture(text, widthPx);
     if (entry.texture == nullptr) return;
     SDL_Color c = ToSdl(text.color(), p.alpha);

@@ -13,7 +13,30 @@ void SpriteCache::Clear() {
         if (texture != nullptr) SDL_DestroyTexture(texture);
     }
     textures_.clear();
+    opaque_.clear();
 }
+
+namespace {
+bool AllOpaque(SDL_Surface* surface) {
+    if (surface->format->Amask == 0) return true;
+    if (SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 pixel = 0;
+            SDL_memcpy(&pixel, row + x * surface->format->BytesPerPixel,
+                       static_cast<std::size_t>(std::min<int>(4, surface->format->BytesPerPixel)));
+            if ((pixel & surface->format->Amask) != surface->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+}  // namespace
 
 SDL_Surface* SpriteCache::Load(const std::string& name, int w, int h) {
     if (missing_.count(name) != 0) return nullptr;
@@ -54,9 +77,13 @@ SDL_Texture* SpriteCache::Get(SDL_Renderer* renderer, const std::string& name, i
     SDL_Texture* texture = nullptr;
     if (SDL_Surface* surface = Load(name, w, h)) {
         // A PNG comes at its own size; SDL scales it when drawn.
+        bool opaque = AllOpaque(surface);
         texture = SDL_CreateTextureFromSurface(renderer, surface);
         SDL_FreeSurface(surface);
-        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (texture != nullptr) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            if (opaque) opaque_[texture] = true;
+        }
     }
     textures_[key] = texture;
     return texture;

@@ -19,6 +19,8 @@ public:
     // The sprite rasterised at w×h pixels for `renderer`; null when it does not exist or fails to load
     // (logged once per name).
     SDL_Texture* Get(SDL_Renderer* renderer, const std::string& name, int w, int h);
+    // Whether a texture from Get has no transparent pixel (it can then be copied without blending).
+    bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
     // The sprite's own size (from the file), or 0×0 when unknown.
     SDL_Point NaturalSize(const std::string& name);
     // Drops every texture (the renderer changed or the window was resized).
@@ -31,6 +33,7 @@ private:
     std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
     std::map<std::string, SDL_Point> natural_;
     std::map<std::string, bool> missing_;
+    std::map<SDL_Texture*, bool> opaque_;
 };
 
 }  // namespace render

@@ -199,7 +199,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options, const std::f
 bool SaveScreenshot(engine::Node& root, const std::filesystem::path& spriteFolder, int w, int h,
                     const std::filesystem::path& file) {
     if (!InitLibraries(0)) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (surface == nullptr) {
         platform::LogError(std::string("screenshot: ") + SDL_GetError());
         return false;
