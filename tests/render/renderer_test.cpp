@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/engine.h"
+#include "render/fonts.h"
+#include "render/renderer.h"
+
+namespace render {
+namespace {
+
+// Draws the engine's tree into a 108×192 surface (a tenth of the logical screen) and reads pixels back.
+struct Canvas {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    Renderer renderer{sdl, QL_TEST_DATA_DIR "/sprites"};
+    ~Canvas() {
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    void Draw(engine::Engine& engine) {
+        renderer.Draw(engine.root());
+        SDL_RenderPresent(sdl);
+    }
+    // Logical coordinates → the pixel's colour.
+    SDL_Color At(float x, float y) const {
+        int px = static_cast<int>(x / 10), py = static_cast<int>(y / 10);
+        Uint32 value = static_cast<const Uint32*>(surface->pixels)[py * surface->pitch / 4 + px];
+        SDL_Color c{};
+        SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
+        return c;
+    }
+};
+
+engine::Image& FullScreen(engine::Engine& engine, const char* sprite) {
+    auto& node = engine.root().AddChild("image");
+    node.Stretch();
+    return node.Add<engine::Image>(sprite);
+}
+
+TEST(Renderer, RadialFillShowsTheFirstQuarterClockwiseFromTheTop) {
+    engine::Engine engine;
+    auto& image = FullScreen(engine, "white");
+    image.SetFillMethod(engine::FillMethod::Radial);
+    image.SetFillAmount(0.25f);
+    Canvas canvas;
+    canvas.Draw(engine);
+    EXPECT_GT(canvas.At(800, 400).r, 200);   // top right
+    EXPECT_LT(canvas.At(800, 1500).r, 50);   // bottom right
+    EXPECT_LT(canvas.At(200, 1500).r, 50);   // bottom left
+    EXPECT_LT(canvas.At(200, 400).r, 50);    // top left
+}
+
+TEST(Renderer, HorizontalFillTintAndGroupOpacity) {
+    engine::Engine engine;
+    auto& image = FullScreen(engine, "white");
+    image.SetColor(engine::Color::Hex(0x2ECC71));
+    image.SetFillMethod(engine::FillMethod::Horizontal);
+    image.SetFillAmount(0.5f);
+    Canvas canvas;
+    canvas.Draw(engine);
+    SDL_Color left = canvas.At(200, 960);
+    EXPECT_NEAR(left.r, 0x2E, 2);
+    EXPECT_NEAR(left.g, 0xCC, 2);
+    EXPECT_LT(canvas.At(900, 960).g, 10);
+    image.node().Add<engine::CanvasGroup>().SetAlpha(0.5f);
+    canvas.Draw(engine);
+    EXPECT_NEAR(canvas.At(200, 960).g, 0xCC / 2, 4);
+}
+
+TEST(Renderer, ClipLimitsChildrenAndInactiveNodesAreNotDrawn) {
+    engine::Engine engine;
+    auto& view = engine.root().AddChild("view");
+    view.SetAnchor({0, 0});
+    view.SetPivot({0, 0});
+    view.SetSize({540, 1920});
+    view.Add<engine::Clip>();
+    auto& content = view.AddChild("content");
+    content.SetAnchor({0, 0});
+    content.SetPivot({0, 0});
+    content.SetSize({1080, 1920});
+    content.Add<engine::Image>();  // no sprite: a plain rectangle
+    auto& hidden = engine.root().AddChild("hidden");
+    hidden.Stretch();
+    hidden.Add<engine::Image>("", engine::Color::Hex(0xFF0000));
+    hidden.SetActive(false);
+    Canvas canvas;
+    canvas.Draw(engine);
+    EXPECT_GT(canvas.At(200, 960).g, 200);
+    EXPECT_LT(canvas.At(900, 960).g, 10);
+    EXPECT_LT(canvas.At(900, 960).r, 10);
+}
+
+TEST(Renderer, TextIsDrawnInItsColourAndFollowsChanges) {
+    engine::Engine engine;
+    auto& node = engine.root().AddChild("label");
+    node.Stretch();
+    auto& text = node.Add<engine::Text>("", 600, engine::Color::White());
+    Canvas canvas;
+    canvas.Draw(engine);
+    EXPECT_LT(canvas.At(540, 960).r, 10);
+    text.SetText("I");  // one tall stroke through the middle
+    canvas.Draw(engine);
+    EXPECT_GT(canvas.At(540, 960).r, 200);
+    text.SetColor(engine::Color::Hex(0x0000FF));
+    canvas.Draw(engine);
+    EXPECT_LT(canvas.At(540, 960).r, 10);
+    EXPECT_GT(canvas.At(540, 960).b, 200);
+    text.SetText("");
+    canvas.Draw(engine);
+    EXPECT_LT(canvas.At(540, 960).b, 10);
+}
+
+TEST(Fonts, ScriptDecidesTheFace) {
+    EXPECT_EQ(DetectScript("Hello"), Script::Latin);
+    EXPECT_EQ(DetectScript("Prix: مرحبا"), Script::Arabic);
+    EXPECT_EQ(DetectScript("नमस्ते"), Script::Devanagari);
+    FontLibrary fonts;
+    EXPECT_NE(fonts.FileFor(Script::Arabic, engine::FontRole::Regular).find("Arabic"), std::string::npos);
+    EXPECT_NE(fonts.FileFor(Script::Devanagari, engine::FontRole::Regular).find("Devanagari"), std::string::npos);
+    EXPECT_NE(fonts.Get(Script::Latin, engine::FontRole::Bold, 32), nullptr);
+}
+
+}  // namespace
+}  // namespace render
