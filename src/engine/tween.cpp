@@ -69,10 +69,10 @@ void TweenRef::Kill(bool complete) {
 
 // --- TweenManager ---
 
-TweenRef TweenManager::Add(Spec spec, double now, std::uint64_t frame) {
+TweenRef TweenManager::Add(Setup setup, double now, std::uint64_t frame) {
     auto item = std::make_unique<Item>();
     item->id = ++nextId_;
-    item->spec = std::move(spec);
+    item->setup = std::move(setup);
     item->created = now;
     item->createdFrame = frame;
     tweens_.push_back(std::move(item));
@@ -88,9 +88,9 @@ TweenManager::Item* TweenManager::Find(std::uint64_t id) {
 
 void TweenManager::Finish(Item& item, bool complete) {
     if (item.dead) return;
-    if (complete && !item.spec.alive.expired()) {
+    if (complete && !item.setup.alive.expired()) {
         if (!item.begun) {
-            item.apply = item.spec.begin();
+            item.apply = item.setup.begin();
             item.begun = true;
         }
         float end = item.yoyo && item.loops != TweenRef::kInfinite && item.loops % 2 == 0 ? 0.0f : 1.0f;
@@ -104,18 +104,18 @@ void TweenManager::Finish(Item& item, bool complete) {
 }
 
 void TweenManager::Step(Item& item, double now) {
-    if (item.spec.alive.expired()) {
+    if (item.setup.alive.expired()) {
         item.dead = true;  // the target went away: end quietly
         return;
     }
     double elapsed = now - item.created;
     if (elapsed < item.delay - kEpsilon) return;
     if (!item.begun) {
-        item.apply = item.spec.begin();
+        item.apply = item.setup.begin();
         item.begun = true;
     }
     double local = elapsed - item.delay;
-    double duration = item.spec.duration;
+    double duration = item.setup.duration;
     bool finite = item.loops != TweenRef::kInfinite;
     if (duration <= 0 || (finite && local >= item.loops * duration - kEpsilon)) {
         if (!finite) {
@@ -150,7 +150,7 @@ double TweenManager::NextEventTime(double now) const {
         if (!item->begun || start > now) {
             next = std::min(next, start);
         } else if (item->loops != TweenRef::kInfinite) {
-            next = std::min(next, start + item->loops * item->spec.duration);
+            next = std::min(next, start + item->loops * item->setup.duration);
         }
     }
     return std::max(next, now);
@@ -168,7 +168,7 @@ int TweenManager::Kill(const void* target, bool complete) {
     std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Item& item = *tweens_[i];
-        if (!item.dead && item.spec.target == target) {
+        if (!item.dead && item.setup.target == target) {
             Finish(item, complete);
             ++killed;
         }
@@ -178,7 +178,7 @@ int TweenManager::Kill(const void* target, bool complete) {
 
 bool TweenManager::IsTweening(const void* target) const {
     for (auto& item : tweens_) {
-        if (!item->dead && item->spec.target == target) return true;
+        if (!item->dead && item->setup.target == target) return true;
     }
     return false;
 }
@@ -190,8 +190,8 @@ namespace {
 TweenRef Start(const void* target, std::weak_ptr<const void> alive, double seconds,
                std::function<std::function<void(float)>()> begin) {
     auto& engine = Engine::Get();
-    TweenManager::Spec spec{target, std::move(alive), std::max(0.0, seconds), std::move(begin)};
-    return engine.tweens().Add(std::move(spec), engine.scheduler().logicalNow(), engine.frame());
+    TweenManager::Setup setup{target, std::move(alive), std::max(0.0, seconds), std::move(begin)};
+    return engine.tweens().Add(std::move(setup), engine.scheduler().logicalNow(), engine.frame());
 }
 float Mix(float a, float b, float t) { return a + (b - a) * t; }
 }  // namespace

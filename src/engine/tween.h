@@ -64,14 +64,14 @@ bool IsTweening(const void* target);
 
 class TweenManager {
 public:
-    struct Spec {
+    struct Setup {
         const void* target = nullptr;
         std::weak_ptr<const void> alive;
         double duration = 0;
         // Reads the start value and returns the setter for a progress in [0, 1].
         std::function<std::function<void(float)>()> begin;
     };
-    TweenRef Add(Spec spec, double now, std::uint64_t frame);
+    TweenRef Add(Setup setup, double now, std::uint64_t frame);
     // Advances every tween to game time `now`.
     void Update(double now, std::uint64_t frame);
     // The next time a tween starts or ends; `now` while one is running; kNever when none.
@@ -85,7 +85,7 @@ private:
     friend class TweenRef;
     struct Item {
         std::uint64_t id = 0;
-        Spec spec;
+        Setup setup;
         double created = 0;
         std::uint64_t createdFrame = 0;
         double delay = 0;
