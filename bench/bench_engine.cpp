@@ -97,13 +97,14 @@ void SoftwareFrame(benchmark::State& state) {
         renderer.Draw(engine.root());  // rasterise sprites and texts once, as the first frame on screen does
         for (auto _ : state) {
             engine.Step(1.0 / 60);
-            renderer.Draw(engine.root());
+            renderer.Draw(engine.root(), state.range(0) == 0);
             SDL_RenderPresent(sdl);
         }
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(SoftwareFrame)->Unit(benchmark::kMillisecond);
+// 0: the whole frame redrawn; 1: only what the running tweens changed, as the window draws it.
+BENCHMARK(SoftwareFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,10 +8,38 @@
 namespace engine {
 namespace {
 std::uint64_t gRevision = 1;
+
+Damage gDamage;
+// Past this many changed nodes in one frame a full redraw is cheaper than tracking them.
+constexpr std::size_t kMaxDamagedNodes = 256;
+}  // namespace
+
+void Touch() {
+    ++gRevision;
+    gDamage.everything = true;
+    gDamage.nodes.clear();
 }
 
-void Touch() { ++gRevision; }
 std::uint64_t Revision() { return gRevision; }
+Damage& PendingDamage() { return gDamage; }
+
+void MarkChanged(const Node& node) {
+    ++gRevision;
+    if (gDamage.everything) return;
+    if (gDamage.nodes.size() >= kMaxDamagedNodes) {
+        Touch();
+        return;
+    }
+    gDamage.nodes.emplace_back(&node, node.Weak());
+}
+
+void Component::Changed() const {
+    if (node_ != nullptr) {
+        MarkChanged(*node_);
+    } else {
+        Touch();
+    }
+}
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
@@ -19,7 +47,7 @@ Node::~Node() {
     // Children go first, then this node's components (behaviours stop their timed work as they go).
     children_.clear();
     components_.clear();
-    Touch();
+    MarkChanged(*this);
 }
 
 Node& Node::AddChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
@@ -27,7 +55,7 @@ Node& Node::AddChild(std::string name) { return AddChild(std::make_unique<Node>(
 Node& Node::AddChild(std::unique_ptr<Node> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
-    Touch();
+    MarkChanged(*children_.back());
     return *children_.back();
 }
 
@@ -37,7 +65,7 @@ std::unique_ptr<Node> Node::DetachChild(Node& child) {
     auto owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
-    Touch();
+    MarkChanged(*owned);
     return owned;
 }
 
@@ -67,7 +95,7 @@ void Node::SetSiblingIndex(std::size_t index) {
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
-    Touch();
+    MarkChanged(*this);
 }
 
 void Node::SetAsLastSibling() {
@@ -110,7 +138,7 @@ bool Node::activeInHierarchy() const {
 void Node::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    Touch();
+    MarkChanged(*this);
 }
 
 void Node::Destroy() {
@@ -144,7 +172,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     components_.push_back(std::move(component));
     raw->OnAttached();
-    Touch();
+    MarkChanged(*this);
 }
 
 // --- layout ---
@@ -152,24 +180,24 @@ void Node::Attach(std::unique_ptr<Component> component) {
 void Node::SetPosition(Vec2 position) {
     if (position_ == position) return;
     position_ = position;
-    Touch();
+    MarkChanged(*this);
 }
 
 void Node::SetSize(Vec2 size) {
     if (size_ == size) return;
     size_ = size;
-    Touch();
+    MarkChanged(*this);
 }
 
 void Node::SetPivot(Vec2 pivot) {
     pivot_ = pivot;
-    Touch();
+    MarkChanged(*this);
 }
 
 void Node::SetAnchors(Vec2 min, Vec2 max) {
     anchorMin_ = min;
     anchorMax_ = max;
-    Touch();
+    MarkChanged(*this);
 }
 
 void Node::Stretch(float margin) {
@@ -177,13 +205,13 @@ void Node::Stretch(float margin) {
     anchorMax_ = {1, 1};
     size_ = {-2 * margin, -2 * margin};
     position_ = {0, 0};
-    Touch();
+    MarkChanged(*this);
 }
 
 void Node::SetScale(Vec2 scale) {
     if (scale_ == scale) return;
     scale_ = scale;
-    Touch();
+    MarkChanged(*this);
 }
 
 Rect Node::LayoutIn(const Rect& p) const {

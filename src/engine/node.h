@@ -14,12 +14,24 @@ namespace engine {
 
 class Node;
 
+// What changed since the renderer last took it: the nodes whose looks or place changed (a weak handle
+// tells which are gone since), or everything.
+struct Damage {
+    std::vector<std::pair<const Node*, std::weak_ptr<const void>>> nodes;
+    bool everything = true;
+};
+Damage& PendingDamage();
+// `node` (and so its subtree) looks different or stands elsewhere.
+void MarkChanged(const Node& node);
+
 class Component : public Object {
 public:
     Node& node() const { return *node_; }
 
 protected:
     Component() = default;
+    // The component's looks changed: its node must be redrawn.
+    void Changed() const;
     // Called once the component is attached to its node.
     virtual void OnAttached() {}
 

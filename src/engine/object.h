@@ -18,7 +18,8 @@ private:
     std::shared_ptr<const void> life_ = std::make_shared<char>(0);
 };
 
-// Every visible change bumps one counter; the renderer redraws only when it moved.
+// Every visible change bumps one counter; the renderer redraws only when it moved. Touch() is a change
+// whose place is unknown (everything is redrawn); nodes report theirs with MarkChanged (node.h).
 void Touch();
 std::uint64_t Revision();
 

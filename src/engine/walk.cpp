@@ -3,10 +3,7 @@
 #include "engine/widgets.h"
 
 namespace engine {
-namespace {
-void Visit(Node& node, const Placement& parent, bool isRoot,
-           const std::function<bool(Node&, const Placement&)>& visit) {
-    if (!node.activeSelf()) return;
+Placement Place(const Node& node, const Placement& parent, bool isRoot) {
     Placement p = parent;
     if (isRoot) {
         p.local = {node.position().x, node.position().y, node.size().x, node.size().y};
@@ -27,9 +24,21 @@ void Visit(Node& node, const Placement& parent, bool isRoot,
         p.raycasts = p.raycasts && group->blocksRaycasts;
         p.interactable = p.interactable && group->interactable;
     }
+    return p;
+}
+
+Rect ClipForChildren(const Node& node, const Placement& placed) {
+    return node.Get<Clip>() != nullptr ? placed.clip.Intersect(placed.screen) : placed.clip;
+}
+
+namespace {
+void Visit(Node& node, const Placement& parent, bool isRoot,
+           const std::function<bool(Node&, const Placement&)>& visit) {
+    if (!node.activeSelf()) return;
+    Placement p = Place(node, parent, isRoot);
     if (!visit(node, p)) return;
     Placement forChildren = p;
-    if (node.Get<Clip>() != nullptr) forChildren.clip = p.clip.Intersect(p.screen);
+    forChildren.clip = ClipForChildren(node, p);
     // Children may be added while walking (a visit builds something): walk by index.
     for (std::size_t i = 0; i < node.children().size(); ++i) Visit(*node.children()[i], forChildren, false, visit);
 }

@@ -18,6 +18,12 @@ struct Placement {
     int depth = 0;
 };
 
+// Where `node` lands given its parent's placement (`isRoot`: the tree's root, laid out by itself).
+// Clipping of the node's children is not applied here: see ClipForChildren.
+Placement Place(const Node& node, const Placement& parent, bool isRoot);
+// The clip the children of a placed node are drawn with.
+Rect ClipForChildren(const Node& node, const Placement& placed);
+
 // `visit` returns false to skip the node's children. Inactive nodes and their subtrees are skipped.
 void WalkActive(Node& root, const std::function<bool(Node&, const Placement&)>& visit);
 

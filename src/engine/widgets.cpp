@@ -8,7 +8,7 @@ namespace engine {
 void Graphic::SetColor(Color color) {
     if (color_ == color) return;
     color_ = color;
-    Touch();
+    Changed();
 }
 
 // --- Text ---
@@ -22,7 +22,7 @@ Text::Text(std::string text, float fontSize, Color color) : text_(std::move(text
 
 void Text::Changed() {
     ++version_;
-    Touch();
+    Component::Changed();
 }
 
 void Text::SetText(std::string text) {
@@ -107,24 +107,24 @@ Image::Image(std::string sprite, Color color) : sprite_(std::move(sprite)) { col
 void Image::SetSprite(std::string sprite) {
     if (sprite_ == sprite) return;
     sprite_ = std::move(sprite);
-    Touch();
+    Changed();
 }
 
 void Image::SetFillAmount(float amount) {
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (fillAmount_ == amount) return;
     fillAmount_ = amount;
-    Touch();
+    Changed();
 }
 
 void Image::SetFillMethod(FillMethod method) {
     fillMethod_ = method;
-    Touch();
+    Changed();
 }
 
 void Image::SetPreserveAspect(bool preserve) {
     preserveAspect_ = preserve;
-    Touch();
+    Changed();
 }
 
 // --- Button ---
@@ -133,7 +133,7 @@ void Button::SetInteractable(bool interactable) {
     if (interactable_ == interactable) return;
     interactable_ = interactable;
     if (!interactable) pressed_ = false;
-    Touch();
+    Changed();
 }
 
 bool Button::IsInteractableNow() const {
@@ -153,19 +153,19 @@ void Button::Click() {
 
 void Button::OnPointerDown(Vec2) {
     pressed_ = IsInteractableNow();
-    Touch();
+    Changed();
 }
 
 void Button::OnPointerUp(Vec2, bool inside) {
     bool wasPressed = pressed_;
     pressed_ = false;
-    Touch();
+    Changed();
     if (wasPressed && inside && IsInteractableNow()) Click();
 }
 
 void Button::OnPointerCancel() {
     pressed_ = false;
-    Touch();
+    Changed();
 }
 
 // --- CanvasGroup ---
@@ -174,7 +174,7 @@ void CanvasGroup::SetAlpha(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     if (alpha_ == alpha) return;
     alpha_ = alpha;
-    Touch();
+    Changed();
 }
 
 }  // namespace engine

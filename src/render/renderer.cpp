@@ -34,15 +34,16 @@ Renderer::~Renderer() {
     if (engine::Text::TextMeasurer()) engine::Text::TextMeasurer() = nullptr;
 }
 
-void Renderer::UpdateLayout() {
+bool Renderer::UpdateLayout() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
-    if (w == outputW_ && h == outputH_) return;
+    if (w == outputW_ && h == outputH_) return false;
     outputW_ = w;
     outputH_ = h;
     scale_ = std::min(w / engine::Engine::kLogicalWidth, h / engine::Engine::kLogicalHeight);
     offset_ = {(w - engine::Engine::kLogicalWidth * scale_) / 2, (h - engine::Engine::kLogicalHeight * scale_) / 2};
     sprites_.Clear();  // sprites are rasterised at output size
+    return true;
 }
 
 engine::Vec2 Renderer::ToLogical(float x, float y) const {
@@ -57,32 +58,101 @@ SDL_Rect Renderer::ToPixels(const engine::Rect& r) const {
     return {ix, iy, static_cast<int>(std::lround(x1)) - ix, static_cast<int>(std::lround(y1)) - iy};
 }
 
-void Renderer::Draw(engine::Node& root) {
-    UpdateLayout();
-    ++frame_;
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
-    SDL_Rect lastClip{-1, -1, -1, -1};
-    engine::WalkActive(root, [&](engine::Node& node, const engine::Placement& p) {
-        if (p.alpha <= 0.001f) return false;
-        SDL_Rect clip = ToPixels(p.clip);
-        if (clip.w <= 0 || clip.h <= 0) return false;
-        if (clip.x != lastClip.x || clip.y != lastClip.y || clip.w != lastClip.w || clip.h != lastClip.h) {
-            SDL_RenderSetClipRect(sdl_, &clip);
-            lastClip = clip;
-        }
+namespace {
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+    return out;
+}
+}  // namespace
+
+// Places the active subtree of `node`, lists what it draws and returns the area it covers.
+SDL_Rect Renderer::Collect(engine::Node& node, const engine::Placement& parent, bool isRoot) {
+    if (!node.activeSelf()) return {0, 0, 0, 0};
+    engine::Placement p = engine::Place(node, parent, isRoot);
+    SDL_Rect covered{0, 0, 0, 0};
+    if (p.alpha > 0.001f) {
+        Item item{&node, p, ToPixels(p.screen), {0, 0, 0, 0}};
+        bool draws = false;
         for (auto& component : node.components()) {
-            if (auto* image = dynamic_cast<engine::Image*>(component.get())) {
-                DrawImage(node, *image, p);
-            } else if (auto* text = dynamic_cast<engine::Text*>(component.get())) {
-                DrawText(*text, p);
+            if (dynamic_cast<engine::Image*>(component.get()) != nullptr) draws = true;
+            if (auto* text = dynamic_cast<engine::Text*>(component.get())) {
+                item.textRect = TextRect(*text, p, item.rect);
+                draws = true;
             }
         }
-        return true;
-    });
+        if (draws) {
+            covered = Union(item.rect, item.textRect);
+            items_.push_back(item);
+        }
+        engine::Placement forChildren = p;
+        forChildren.clip = engine::ClipForChildren(node, p);
+        for (std::size_t i = 0; i < node.children().size(); ++i) {
+            covered = Union(covered, Collect(*node.children()[i], forChildren, false));
+        }
+    }
+    nextBounds_[&node] = covered;
+    return covered;
+}
+
+SDL_Rect Renderer::Draw(engine::Node& root, bool everything) {
+    bool resized = UpdateLayout();
+    ++frame_;
+    items_.clear();
+    nextBounds_.clear();
+    nextBounds_.reserve(bounds_.size() + 16);
+    Collect(root, engine::Placement{}, root.parent() == nullptr);
+
+    // The area to repaint: where every changed node's subtree was and where it is now.
+    SDL_Rect output{0, 0, outputW_, outputH_};
+    auto& damage = engine::PendingDamage();
+    SDL_Rect area{0, 0, 0, 0};
+    if (everything || resized || damage.everything || !drawnOnce_) {
+        area = output;
+    } else {
+        for (auto& [node, alive] : damage.nodes) {
+            if (auto it = bounds_.find(node); it != bounds_.end()) area = Union(area, it->second);
+            if (!alive.expired()) {
+                if (auto it = nextBounds_.find(node); it != nextBounds_.end()) area = Union(area, it->second);
+            }
+        }
+        // Antialiased edges and rounding reach a pixel or two past a rectangle.
+        if (area.w > 0) area = Intersection({area.x - 2, area.y - 2, area.w + 4, area.h + 4}, output);
+    }
+    damage.nodes.clear();
+    damage.everything = false;
+    std::swap(bounds_, nextBounds_);
+    drawnOnce_ = true;
+    if (area.w <= 0 || area.h <= 0) return {0, 0, 0, 0};
+
+    SDL_RenderSetClipRect(sdl_, &area);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(sdl_, &area);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    for (auto& item : items_) {
+        SDL_Rect reach = Union(item.rect, item.textRect);
+        if (!SDL_HasIntersection(&reach, &area)) continue;
+        SDL_Rect clip = Intersection(ToPixels(item.placement.clip), area);
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        SDL_RenderSetClipRect(sdl_, &clip);
+        for (auto& component : item.node->components()) {
+            if (auto* image = dynamic_cast<engine::Image*>(component.get())) {
+                DrawImage(*item.node, *image, item);
+            } else if (auto* text = dynamic_cast<engine::Text*>(component.get())) {
+                DrawText(*text, item);
+            }
+        }
+    }
     SDL_RenderSetClipRect(sdl_, nullptr);
-    // Texts that were not drawn this frame and whose widget is gone free their textures.
+    // Texts that were not drawn for a while or whose widget is gone free their textures.
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.alive.expired() || frame_ - it->second.lastFrame > 600) {
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
@@ -91,9 +161,11 @@ void Renderer::Draw(engine::Node& root) {
             ++it;
         }
     }
+    return area;
 }
 
-void Renderer::DrawImage(engine::Node& node, engine::Image& image, const engine::Placement& p) {
+void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& item) {
+    const engine::Placement& p = item.placement;
     engine::Color color = image.color();
     if (auto* button = node.Get<engine::Button>()) {
         engine::Color tint = !button->IsInteractableNow() ? button->disabledTint
@@ -103,7 +175,7 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const engine:
     }
     SDL_Color c = ToSdl(color, p.alpha);
     if (c.a == 0) return;
-    SDL_Rect dst = ToPixels(p.screen);
+    SDL_Rect dst = item.rect;
     if (dst.w <= 0 || dst.h <= 0) return;
     if (image.preserveAspect() && !image.sprite().empty()) {
         SDL_Point natural = sprites_.NaturalSize(image.sprite());
@@ -117,12 +189,16 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const engine:
     if (amount <= 0) return;
     // Rasterised at the size the node has without scale tweens (a pulse, a dialog popping up), so that
     // an animated scale reuses one texture and SDL scales it as it draws.
-    int rasterW = static_cast<int>(std::lround(p.local.w * scale_));
-    int rasterH = static_cast<int>(std::lround(p.local.h * scale_));
+    float unscaledW = p.local.w * scale_, unscaledH = p.local.h * scale_;
     if (image.preserveAspect()) {
-        rasterW = dst.w;
-        rasterH = dst.h;
+        SDL_Point natural = sprites_.NaturalSize(image.sprite());
+        if (natural.x > 0 && natural.y > 0) {
+            float k = std::min(unscaledW / natural.x, unscaledH / natural.y);
+            unscaledW = natural.x * k;
+            unscaledH = natural.y * k;
+        }
     }
+    int rasterW = static_cast<int>(std::lround(unscaledW)), rasterH = static_cast<int>(std::lround(unscaledH));
     SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), rasterW, rasterH);
     if (texture == nullptr) {
         if (!image.sprite().empty()) return;  // a missing sprite draws nothing (logged once)
@@ -217,17 +293,13 @@ Renderer::TextEntry& Renderer::TextTexture(engine::Text& text, int widthPx) {
     return entry;
 }
 
-void Renderer::DrawText(engine::Text& text, const engine::Placement& p) {
-    if (text.text().empty()) return;
-    SDL_Rect box = ToPixels(p.screen);
+SDL_Rect Renderer::TextRect(engine::Text& text, const engine::Placement& p, const SDL_Rect& box) {
+    if (text.text().empty()) return {0, 0, 0, 0};
     // Texts are laid out at the node's unscaled size and scaled with it when drawn.
     float nodeScale = p.content.scale.x;
     int widthPx = static_cast<int>(std::lround(p.local.w * scale_));
     TextEntry& entry = TextTexture(text, widthPx);
-    if (entry.texture == nullptr) return;
-    SDL_Color c = ToSdl(text.color(), p.alpha);
-    SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(entry.texture, c.a);
+    if (entry.texture == nullptr) return {0, 0, 0, 0};
     int w = static_cast<int>(std::lround(entry.w * nodeScale)), h = static_cast<int>(std::lround(entry.h * nodeScale));
     int x = box.x, y = box.y;
     switch (text.hAlign()) {
@@ -240,8 +312,18 @@ void Renderer::DrawText(engine::Text& text, const engine::Placement& p) {
         case engine::VAlign::Middle: y += (box.h - h) / 2; break;
         case engine::VAlign::Bottom: y += box.h - h; break;
     }
-    SDL_Rect dst{x, y, w, h};
-    SDL_RenderCopy(sdl_, entry.texture, nullptr, &dst);
+    return {x, y, w, h};
+}
+
+void Renderer::DrawText(engine::Text& text, const Item& item) {
+    if (item.textRect.w <= 0) return;
+    auto it = texts_.find(&text);
+    if (it == texts_.end() || it->second.texture == nullptr) return;
+    SDL_Texture* texture = it->second.texture;
+    SDL_Color c = ToSdl(text.color(), item.placement.alpha);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopy(sdl_, texture, nullptr, &item.textRect);
 }
 
 void Renderer::InstallTextMeasurer() {

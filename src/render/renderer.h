@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/walk.h"
@@ -22,8 +23,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the whole tree (does not present).
-    void Draw(engine::Node& root);
+    // Redraws what changed since the last call (everything on the first call, after a resize, or with
+    // `everything`) and returns the output rectangle redrawn, empty when nothing was. Does not present.
+    SDL_Rect Draw(engine::Node& root, bool everything = false);
     // Logical → output pixels, from the output's current size.
     float scale() const { return scale_; }
     SDL_FPoint offset() const { return offset_; }
@@ -44,10 +46,19 @@ private:
         int h = 0;
         std::uint64_t lastFrame = 0;
     };
-    void UpdateLayout();
+    // One node to draw, placed: its own rectangle and, for a text, where the text lands.
+    struct Item {
+        engine::Node* node;
+        engine::Placement placement;
+        SDL_Rect rect;
+        SDL_Rect textRect;
+    };
+    bool UpdateLayout();
     SDL_Rect ToPixels(const engine::Rect& r) const;
-    void DrawImage(engine::Node& node, engine::Image& image, const engine::Placement& p);
-    void DrawText(engine::Text& text, const engine::Placement& p);
+    SDL_Rect Collect(engine::Node& node, const engine::Placement& parent, bool isRoot);
+    void DrawImage(engine::Node& node, engine::Image& image, const Item& item);
+    void DrawText(engine::Text& text, const Item& item);
+    SDL_Rect TextRect(engine::Text& text, const engine::Placement& p, const SDL_Rect& box);
     void DrawRadial(SDL_Texture* texture, const SDL_Rect& dst, float amount, SDL_Color color);
     TextEntry& TextTexture(engine::Text& text, int widthPx);
     SDL_Surface* RenderTextSurface(const engine::Text& text, float pixelsPerUnit, int widthPx, int heightPx);
@@ -56,6 +67,11 @@ private:
     SpriteCache sprites_;
     FontLibrary fonts_;
     std::unordered_map<const engine::Text*, TextEntry> texts_;
+    // Where each node's subtree was drawn last time (output pixels), to repaint what it leaves.
+    std::unordered_map<const engine::Node*, SDL_Rect> bounds_;
+    std::unordered_map<const engine::Node*, SDL_Rect> nextBounds_;
+    std::vector<Item> items_;
+    bool drawnOnce_ = false;
     float scale_ = 0.5f;
     SDL_FPoint offset_{0, 0};
     int outputW_ = 0;

@@ -48,19 +48,40 @@ public:
             platform::LogError(std::string("window: cannot open a window: ") + SDL_GetError());
             return false;
         }
-        Uint32 rendererFlags = options_.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
-        if (sdlRenderer_ == nullptr && options_.accelerated) {
+        if (!CreateRenderer()) return false;
+        sprites_ = sprites;
+        renderer_ = std::make_unique<Renderer>(sdlRenderer_, sprites_);
+        renderer_->InstallTextMeasurer();
+        return true;
+    }
+
+    // In software the tree is drawn straight into the window's surface, so that only the area that
+    // changed is sent to the screen; the GPU renderer redraws and presents whole frames.
+    bool CreateRenderer() {
+        if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
+        sdlRenderer_ = nullptr;
+        if (options_.accelerated) {
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (sdlRenderer_ != nullptr) return true;
             platform::LogError(std::string("window: no GPU renderer, using the software one: ") + SDL_GetError());
-            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            options_.accelerated = false;
         }
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface);
         if (sdlRenderer_ == nullptr) {
             platform::LogError(std::string("window: cannot create a renderer: ") + SDL_GetError());
             return false;
         }
-        renderer_ = std::make_unique<Renderer>(sdlRenderer_, sprites);
-        renderer_->InstallTextMeasurer();
         return true;
+    }
+
+    // The window's surface is replaced when its size changes: a new renderer, new caches.
+    void Recreate() {
+        renderer_.reset();
+        if (CreateRenderer()) {
+            renderer_ = std::make_unique<Renderer>(sdlRenderer_, sprites_);
+            renderer_->InstallTextMeasurer();
+        }
+        dirty_ = true;
     }
 
     int Run() {
@@ -100,9 +121,13 @@ public:
                 } while (budget > 1e-6);
             }
             if (engine_.quitRequested()) running = false;
-            if (dirty_ || engine::Revision() != drawn) {
-                renderer_->Draw(engine_.root());
-                SDL_RenderPresent(sdlRenderer_);
+            if (renderer_ && (dirty_ || engine::Revision() != drawn)) {
+                SDL_Rect area = renderer_->Draw(engine_.root(), dirty_ || options_.accelerated);
+                if (options_.accelerated) {
+                    SDL_RenderPresent(sdlRenderer_);
+                } else if (area.w > 0 && area.h > 0) {
+                    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+                }
                 drawn = engine::Revision();
                 dirty_ = false;
             }
@@ -168,8 +193,8 @@ private:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: dirty_ = true; break;
+                    case SDL_WINDOWEVENT_EXPOSED: dirty_ = true; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: Recreate(); break;
                     default: break;
                 }
                 break;
@@ -185,6 +210,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::filesystem::path sprites_;
     bool paused_ = false;
     bool dirty_ = true;
 };
@@ -209,7 +235,7 @@ bool SaveScreenshot(engine::Node& root, const std::filesystem::path& spriteFolde
     if (sdl != nullptr) {
         {
             Renderer renderer(sdl, spriteFolder);
-            renderer.Draw(root);
+            renderer.Draw(root, true);
         }
         SDL_RenderPresent(sdl);
         ok = IMG_SavePNG(surface, file.c_str()) == 0;

@@ -111,6 +111,33 @@ TEST(Renderer, TextIsDrawnInItsColourAndFollowsChanges) {
     EXPECT_LT(canvas.At(540, 960).b, 10);
 }
 
+TEST(Renderer, ARedrawOfWhatChangedLeavesNoTraceWhereANodeWas) {
+    engine::Engine engine;
+    auto& background = FullScreen(engine, "white");
+    background.SetColor(engine::Color::Hex(0x000080));
+    auto& box = engine.root().AddChild("box");
+    box.SetSize({200, 200});
+    box.Add<engine::Image>("", engine::Color::Hex(0xFF0000));
+    auto& still = engine.root().AddChild("still");
+    still.SetSize({200, 200});
+    still.SetPosition({0, 600});
+    still.Add<engine::Image>("", engine::Color::Hex(0x00FF00));
+    Canvas canvas;
+    canvas.Draw(engine);
+    EXPECT_GT(canvas.At(540, 960).r, 200);
+    box.SetPosition({300, 0});
+    SDL_Rect area = canvas.renderer.Draw(engine.root());
+    EXPECT_LT(area.w * area.h, 108 * 192 / 4);  // only around the box, not the whole screen
+    EXPECT_LT(canvas.At(540, 960).r, 10);       // the old place shows the background again
+    EXPECT_GT(canvas.At(540, 960).b, 100);
+    EXPECT_GT(canvas.At(840, 960).r, 200);
+    EXPECT_GT(canvas.At(540, 1560).g, 200);     // untouched
+    box.SetActive(false);
+    canvas.Draw(engine);
+    EXPECT_LT(canvas.At(840, 960).r, 10);
+    EXPECT_EQ(canvas.renderer.Draw(engine.root()).w, 0);  // nothing changed: nothing drawn
+}
+
 TEST(Fonts, ScriptDecidesTheFace) {
     EXPECT_EQ(DetectScript("Hello"), Script::Latin);
     EXPECT_EQ(DetectScript("Prix: مرحبا"), Script::Arabic);
