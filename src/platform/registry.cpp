@@ -1,11 +1,14 @@
 #include "platform/registry.h"
 
 #include "platform/clock.h"
+#include "platform/crypto.h"
+#include "platform/leaderboard.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
+#include "platform/store.h"
 
 namespace platform {
 

@@ -11,6 +11,9 @@ class Clock;
 class Random;
 class Settings;
 class Localization;
+class Store;
+class Crypto;
+class Leaderboard;
 
 struct Registry {
     std::shared_ptr<Log> log;
@@ -19,6 +22,9 @@ struct Registry {
     std::shared_ptr<Random> random;
     std::shared_ptr<Settings> settings;
     std::shared_ptr<Localization> localization;
+    std::shared_ptr<Store> store;
+    std::shared_ptr<Crypto> crypto;
+    std::shared_ptr<Leaderboard> leaderboard;
 };
 
 // The process-wide registry. Members left empty fall back to harmless defaults where a header says so.

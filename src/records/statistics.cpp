@@ -1,0 +1,67 @@
+#include "records/statistics.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/localization.h"
+#include "records/phrase_format.h"
+#include "records/prefs.h"
+
+namespace quiz {
+namespace {
+
+// trunc(part × 100 / whole) in single precision, then "%".
+std::string RateText(int part, int whole) {
+    if (whole == 0) return "0%";
+    float rate = static_cast<float>(part) * 100.0f / static_cast<float>(whole);
+    // Widened before the conversion: hand-edited counters may give a rate far past 100.
+    return std::to_string(static_cast<std::int64_t>(std::trunc(rate))) + "%";
+}
+
+float Ratio(float part, float whole) {
+    return whole == 0 ? 0 : part / whole;
+}
+
+std::string OneDecimal(float value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+void Statistics::UpdateStatisticBeforeLeaveGame(int question) {
+    if (question > 5) Prefs::SetNumWonGames(Prefs::NumWonGames() + 1);
+    int n = Prefs::NumGames();
+    if (n < 2) {
+        Prefs::SetAverageQuestionsReached(static_cast<float>(question));
+    } else {
+        float old = Prefs::AverageQuestionsReached();
+        Prefs::SetAverageQuestionsReached((old * static_cast<float>(n - 1) + static_cast<float>(question)) /
+                                          static_cast<float>(n));
+    }
+}
+
+StatisticFigures Statistics::Figures() {
+    int games = Prefs::NumGames();
+    int won = Prefs::NumWonGames();
+    int questions = Prefs::NumQuestions();
+    int correct = Prefs::NumCorrectAnswers();
+    float average = Prefs::AverageQuestionsReached();
+    StatisticFigures f;
+    f.numGamesTxt = std::to_string(games);
+    f.numWinTxt = FormatPhrase(platform::Translate("Wins"), std::to_string(won));
+    f.numQuestTxt = std::to_string(questions);
+    f.numCorrectQuesTxt = FormatPhrase(platform::Translate("CorrectAnswer"), std::to_string(correct));
+    f.moneyTxt = std::to_string(Prefs::WinCoins());
+    f.winRateTxt = RateText(won, games);
+    f.winrateProgress = Ratio(static_cast<float>(won), static_cast<float>(games));
+    f.correctRateTxt = RateText(correct, questions);
+    f.correctProgress = Ratio(static_cast<float>(correct), static_cast<float>(questions));
+    f.reachedQuestTxt = OneDecimal(average) + "/15";
+    f.reachedQuestProgress = average / 15;
+    return f;
+}
+
+}  // namespace quiz
