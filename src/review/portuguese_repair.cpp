@@ -1,0 +1,94 @@
+#include "review/portuguese_repair.h"
+
+#include <charconv>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/store.h"
+#include "review/review_questions.h"
+
+namespace quiz {
+namespace {
+
+constexpr std::string_view kMarker = "updateDifficultyForPortuguese";
+constexpr std::string_view kPortugueseList = "review_questions_9";
+
+std::string_view Trim(std::string_view s) {
+    constexpr std::string_view kSpace = " \t\r\n\v\f";
+    std::size_t first = s.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+std::optional<int> Int(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::pair<int, int>> Reference(std::string_view text) {
+    std::size_t cut = text.find('_');
+    if (cut == std::string_view::npos) return std::nullopt;
+    auto num = Int(text.substr(0, cut));
+    auto index = Int(text.substr(cut + 1));
+    if (!num || !index) return std::nullopt;
+    return std::pair{*num, *index};
+}
+
+std::map<std::string, std::pair<int, int>, std::less<>> ParseMapping(std::string_view mapping) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < mapping.size();) {
+        std::size_t end = std::min(mapping.find('\n', start), mapping.size());
+        if (auto line = Trim(mapping.substr(start, end - start)); !line.empty()) lines.push_back(line);
+        start = end + 1;
+    }
+    std::map<std::string, std::pair<int, int>, std::less<>> map;
+    int faults = 0;
+    for (std::size_t j = 0; j + 1 < lines.size(); j += 2) {
+        auto target = Reference(lines[j + 1]);
+        // Each old reference is mapped once; a repeat or an unreadable pair is skipped, the first one holds.
+        if (!Reference(lines[j]) || !target || !map.emplace(std::string(lines[j]), *target).second) ++faults;
+    }
+    if (faults > 0) {
+        platform::LogError("Portuguese index mapping: " + std::to_string(faults) +
+                           " repeated or unreadable pairs skipped");
+    }
+    return map;
+}
+
+}  // namespace
+
+void PortugueseRepair::UpdateDifficultyForPortuguese(std::string_view mapping) {
+    auto& store = platform::PrefsStore();
+    if (store.HasKey(kMarker)) return;
+    store.SetInt(kMarker, 1);
+    std::string stored = store.GetString(kPortugueseList, "");
+    if (stored.empty()) return;
+    auto document = ReviewQuestions::FromJson(stored);
+    if (!document) {
+        platform::LogError("Portuguese review list is not readable; left as it is");
+        return;
+    }
+    if (document->listQuestions.empty()) return;
+    auto map = ParseMapping(mapping);
+    for (auto& entry : document->listQuestions) {
+        auto it = map.find(std::to_string(entry.num) + "_" + std::to_string(entry.index));
+        if (it == map.end()) continue;
+        entry.num = it->second.first;
+        entry.index = it->second.second;
+    }
+    store.SetString(kPortugueseList, document->ToJson());
+}
+
+void PortugueseRepair::UpdateDifficultyForPortuguese() {
+    auto mapping = platform::ReadResource("questions/portuguese_index_mapping.txt");
+    UpdateDifficultyForPortuguese(mapping ? *mapping : std::string());
+}
+
+}  // namespace quiz

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "lint.h"
+#include "support/profile_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Record(const std::string& question, int right = 1) {
+    return question + "\nalpha " + question + "\nbeta\ngamma\ndelta\n" + std::to_string(right) + "\n";
+}
+
+// A bank of one language whose fifteen files each hold `perFile` clean records, rights spread evenly.
+void CleanBank(const fs::path& root, const std::string& language, int perFile) {
+    fs::create_directories(root / language);
+    for (int n = 1; n <= 15; ++n) {
+        std::ofstream out(root / language / ("Questions_" + std::to_string(n) + ".txt"));
+        for (int r = 0; r < perFile; ++r)
+            out << Record("Rung " + std::to_string(n) + " question " + std::to_string(r) + "?", r % 4 + 1);
+    }
+}
+
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(Qlint, ACleanBankHasNoFaultAndPrintsRecordsPerRungAndRightAnswerShares) {
+    support::TempDir dir;
+    CleanBank(dir.path(), "English", 4);
+    std::ostringstream out;
+    EXPECT_EQ(qlint::LintQuestionBank(dir.path(), out), 0) << out.str();
+    EXPECT_NE(out.str().find("English: records per rung: 1:4 2:4"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(60 in all)"), std::string::npos);
+    EXPECT_NE(out.str().find("English: right answer at position 1: 25.0%, 2: 25.0%, 3: 25.0%, 4: 25.0%"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST(Qlint, EachFaultIsReportedAtItsFileAndLine) {
+    support::TempDir dir;
+    fs::path root = dir.path();
+    CleanBank(root, "English", 2);
+    CleanBank(root, "Klingon", 1);
+    fs::path en = root / "English";
+    fs::remove(en / "Questions_15.txt");
+    Write(en / "Questions_2.txt", Record("Fine?") + "Bad number?\na\nb\nc\nd\n5\n" + Record("Also fine?"));
+    Write(en / "Questions_3.txt", "Same answers?\nOne\nTwo\none\nFour\n2\n" + std::string(151, 'x') +
+                                      "?\na\nb\nc\n" + std::string(43, 'y') + "\n1\n");
+    Write(en / "Questions_4.txt", Record("Fine too?") + Record("Rung 1   QUESTION 0?") +
+                                      "Bad \xC3 byte?\na\nb\nc\nd\n1\n" + "Cut short?\na\nb\n");
+    Write(en / "Questions_5.txt", "\n\n");
+    Write(root / "portuguese_index_mapping.txt", "3_41\n5_2\n3_41\n5_x\nodd\n");
+
+    std::ostringstream out;
+    int faults = qlint::LintQuestionBank(root, out);
+    std::string report = out.str();
+    const std::string p = root.string() + "/";
+    const std::string expected[] = {
+        p + "English/Questions_15.txt:1: missing",
+        p + "English/Questions_2.txt:7: line 12 should be the right answer's number 1-4, not \"5\"",
+        p + "English/Questions_3.txt:4: answer 3 repeats answer 1",
+        p + "English/Questions_3.txt:7: question of 152 characters; at most 150",
+        p + "English/Questions_3.txt:11: answer of 43 characters; at most 42",
+        p + "English/Questions_4.txt:7: the question repeats " + p + "English/Questions_1.txt:1",
+        p + "English/Questions_4.txt:13: not valid UTF-8",
+        p + "English/Questions_4.txt:19: incomplete record: 3 of 6 lines",
+        p + "English/Questions_5.txt:1: no complete record",
+        p + "Klingon:1: not one of the game's language folders",
+        p + "portuguese_index_mapping.txt:3: old reference 3_41 repeats",
+        p + "portuguese_index_mapping.txt:4: \"5_x\" is not a reference",
+        p + "portuguese_index_mapping.txt:5: odd last line",
+    };
+    for (const auto& line : expected)
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n---\n" << report;
+    EXPECT_EQ(faults, 14) << report;  // the odd last line is also not a reference
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+// qlint FOLDER: lints the question bank below FOLDER (data/questions); exits 1 when it finds a fault.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "lint.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Checks the question files of every language folder and prints what each rung holds."};
+    std::string folder = "data/questions";
+    qlint::Limits limits;
+    app.add_option("folder", folder, "The question bank: one folder per language")->capture_default_str();
+    app.add_option("--max-question", limits.question, "Longest question, in characters")
+        ->capture_default_str();
+    app.add_option("--max-answer", limits.answer, "Longest answer, in characters")->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+    int faults = qlint::LintQuestionBank(folder, std::cout, limits);
+    if (faults > 0) std::cout << faults << (faults == 1 ? " fault\n" : " faults\n");
+    return faults > 0 ? 1 : 0;
+}
