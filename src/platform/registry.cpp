@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/crypto.h"
+#include "platform/http.h"
 #include "platform/leaderboard.h"
 #include "platform/localization.h"
 #include "platform/log.h"
