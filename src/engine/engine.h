@@ -65,6 +65,8 @@ public:
     double time() const { return time_; }
     std::uint64_t frame() const { return frame_; }
     float timeScale = 1;
+    // Frames per second the window draws at most while something moves; 0 leaves the window's default.
+    int targetFrameRate = 0;
 
     // The app went to the background (true) or came back (false): OnAppPause of every behaviour.
     void SetAppPaused(bool paused);

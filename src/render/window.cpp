@@ -87,7 +87,10 @@ public:
     int Run() {
         Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
-        double minFrame = 1.0 / std::max(1, options_.maxFps);
+        auto minFrameSeconds = [&] {
+            int fps = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : options_.maxFps;
+            return 1.0 / std::max(1, fps);
+        };
         std::uint64_t drawn = 0;
         bool running = true;
         while (running) {
@@ -96,7 +99,7 @@ public:
             if (!dirty_) {
                 double wait = paused_ ? 1.0 : engine_.NextWakeTime() - engine_.time();
                 double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-                wait = std::max(wait / std::max(0.01f, engine_.timeScale), minFrame - elapsed);
+                wait = std::max(wait / std::max(0.01f, engine_.timeScale), minFrameSeconds() - elapsed);
                 timeoutMs = static_cast<int>(std::ceil(std::clamp(wait, 0.0, 1.0) * 1000));
             }
             SDL_Event event;
@@ -107,7 +110,7 @@ public:
             }
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = static_cast<double>(now - last) / frequency;
-            if (dt < minFrame && engine_.NextWakeTime() <= engine_.time() && !engine_.input().hasQueued() && !dirty_) {
+            if (dt < minFrameSeconds() && engine_.NextWakeTime() <= engine_.time() && !engine_.input().hasQueued() && !dirty_) {
                 continue;  // keep to the frame cap while animating
             }
             last = now;
