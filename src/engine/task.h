@@ -103,11 +103,23 @@ struct WaitWhileAwaiter {
 // Game-time seconds from the current due time (a negative or zero wait still waits for the next frame).
 inline WaitAwaiter Wait(double seconds) { return {seconds}; }
 inline NextFrameAwaiter NextFrame() { return {}; }
-// Checked once a frame; goes on in the first frame in which `pred` is false.
-inline WaitWhileAwaiter WaitWhile(std::function<bool()> pred) { return {std::move(pred)}; }
-inline WaitWhileAwaiter WaitUntil(std::function<bool()> pred) {
-    return {[p = std::move(pred)] { return !p(); }};
+// Checked once a frame; goes on in the first frame in which `pred` is false (at once when it already is).
+// The predicate must be a named object that outlives the wait: GCC 12 destroys a lambda made inside a
+// co_await expression twice when it owns what it captured, so temporaries are refused.
+//   auto answered = [this] { return isAnswerSelected; };
+//   co_await engine::WaitUntil(answered);
+template <class Pred>
+WaitWhileAwaiter WaitWhile(Pred& pred) {
+    return {[&pred] { return static_cast<bool>(pred()); }};
 }
+template <class Pred>
+WaitWhileAwaiter WaitUntil(Pred& pred) {
+    return {[&pred] { return !pred(); }};
+}
+template <class Pred>
+WaitWhileAwaiter WaitWhile(const Pred&&) = delete;
+template <class Pred>
+WaitWhileAwaiter WaitUntil(const Pred&&) = delete;
 
 // Names a started task or delayed call; empty when nothing was started.
 struct TaskHandle {

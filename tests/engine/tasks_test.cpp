@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
@@ -142,8 +143,28 @@ Task Outer(std::vector<int>& log) {
     log.push_back(0);
     co_await Inner(log);
     log.push_back(3);
-    co_await WaitUntil([&] { return log.size() > 4; });
+    auto fifthEntry = [&] { return log.size() > 4; };
+    co_await WaitUntil(fifthEntry);
     log.push_back(5);
+}
+
+Task WaitsOnShared(std::shared_ptr<int> flag, int& done) {
+    auto raised = [flag] { return *flag > 0; };  // owns a reference of its own
+    co_await WaitUntil(raised);
+    done = 1;
+}
+
+TEST(Tasks, APredicateOwningWhatItCapturedIsReleasedOnce) {
+    Engine engine;
+    auto& rec = engine.root().AddChild("n").Add<Recorder>();
+    auto flag = std::make_shared<int>(0);
+    int done = 0;
+    rec.StartTask(WaitsOnShared(flag, done));
+    engine.Step(0.1);
+    *flag = 1;
+    engine.Step(0.1);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(flag.use_count(), 1);
 }
 
 TEST(Tasks, NestedTasksAndWaitUntil) {
