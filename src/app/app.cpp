@@ -1,27 +1,56 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
 #include "app/headless.h"
 #include "app/script.h"
 #include "app/title_scene.h"
+#include "platform/desktop/curl_http.h"
 #include "platform/desktop/file_log.h"
 #include "platform/desktop/file_resources.h"
+#include "platform/desktop/install_stores.h"
+#include "platform/desktop/json_localization.h"
 #include "platform/desktop/paths.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
+#include "records/prefs.h"
 #include "render/window.h"
+#include "shell/dialog_controller.h"
+#include "shell/phrases.h"
 
 namespace app {
 
 void RegisterScenes(engine::Scenes& scenes) { scenes.Register(0, BuildTitleScene); }
 
+namespace {
+// Moves the platform's asynchronous work on once a frame (HTTP transfers), and keeps the window
+// awake while some is under way.
+class PlatformPump final : public engine::Behaviour {
+public:
+    explicit PlatformPump(std::shared_ptr<platform::desktop::CurlHttp> http) : http_(std::move(http)) {}
+    void Update(float) override {
+        http_->Poll();
+        animatesEveryFrame = http_->pendingCount() > 0;
+    }
+
+private:
+    std::shared_ptr<platform::desktop::CurlHttp> http_;
+};
+}  // namespace
+
 App::App(Options options) : options_(std::move(options)) {
     InstallPlatform();
     engine_ = std::make_unique<engine::Engine>();
+    // What outlives every screen: the platform's pump and the dialog controller.
+    auto& services = engine_->root().AddChild("Services");
+    services.SetPersistent(true);
+    services.SetSize({0, 0});
+    services.Add<PlatformPump>(http_);
+    services.Add<quiz::DialogController>();
     RegisterScenes(engine_->scenes());
     engine_->scenes().Load(0);
 }
@@ -45,8 +74,26 @@ void App::InstallPlatform() {
     platform::desktop::LoadSettingsFile(platform::desktop::DefaultSettingsFile(), *settings);
     services.settings = settings;
 
+    platform::desktop::InstallStores(profileDir_);
+
     dataDir_ = options_.dataDir.empty() ? platform::desktop::DefaultDataDir(nullptr) : std::filesystem::path(options_.dataDir);
     services.resources = std::make_shared<platform::desktop::FileResources>(dataDir_);
+
+    services.localization = std::make_shared<platform::desktop::JsonLocalization>();
+    quiz::InstallPhraseResolver();
+    if (!options_.language.empty()) {
+        // --lang chooses the language of this run and of later ones, as the settings dialog would.
+        const auto& names = quiz::Prefs::LANGUAGES;
+        if (std::find(names.begin(), names.end(), options_.language) != names.end()) {
+            quiz::Prefs::SetLanguageIndex(quiz::Prefs::GetLanguage(std::string_view(options_.language)));
+        } else {
+            platform::LogError("--lang: unknown language '" + options_.language + "'");
+        }
+    }
+    quiz::SetLanguage(quiz::Prefs::GetLanguage());
+
+    http_ = std::make_shared<platform::desktop::CurlHttp>();
+    services.http = http_;
 
     services.random = options_.seed ? std::make_shared<platform::Random>(*options_.seed) : std::make_shared<platform::Random>();
 

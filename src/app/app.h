@@ -8,6 +8,10 @@
 #include "engine/engine.h"
 #include "platform/clock.h"
 
+namespace platform::desktop {
+class CurlHttp;
+}
+
 namespace app {
 
 class App {
@@ -32,6 +36,7 @@ private:
     std::filesystem::path dataDir_;
     std::filesystem::path profileDir_;
     std::shared_ptr<platform::ManualClock> headlessClock_;
+    std::shared_ptr<platform::desktop::CurlHttp> http_;
     std::unique_ptr<engine::Engine> engine_;
 };
 
