@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/crypto.h"
 #include "platform/http.h"

@@ -11,6 +11,7 @@ class Clock;
 class Random;
 class Settings;
 class Localization;
+class Analytics;
 class Http;
 class Store;
 class Crypto;
@@ -23,6 +24,7 @@ struct Registry {
     std::shared_ptr<Random> random;
     std::shared_ptr<Settings> settings;
     std::shared_ptr<Localization> localization;
+    std::shared_ptr<Analytics> analytics;
     std::shared_ptr<Http> http;
     std::shared_ptr<Store> store;
     std::shared_ptr<Crypto> crypto;
