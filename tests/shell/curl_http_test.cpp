@@ -24,6 +24,8 @@ class CurlHttpTest : public ::testing::Test {
         server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop that comes before the server loop runs is lost, and the join would wait for ever.
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~CurlHttpTest() override {
         server.stop();
