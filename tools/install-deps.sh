@@ -8,7 +8,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do
