@@ -1,0 +1,73 @@
+#include "game/continue_dialog.h"
+
+#include "economy/currency_controller.h"
+#include "game/dialog_state.h"
+#include "game/game_controller.h"
+#include "shell/audio.h"
+#include "shell/dialog_controller.h"
+#include "shell/phrases.h"
+#include "shell/toast.h"
+
+namespace quiz {
+
+void ContinueDialog::Start() {
+    Dialog::Start();
+    if (messText == nullptr) messText = FindText("messText");
+    if (messText2 == nullptr) messText2 = FindText("messText2");
+    BindButton("yesButton", [this] { OnYesClick(); });
+    BindButton("closeButton", [this] { OnCloseClick(); });
+    BindButton("reportButton", [this] { OnReportClick(); });
+}
+
+void ContinueDialog::Show() {
+    Dialog::Show();
+    showEndGame = false;
+    if (messText != nullptr) messText->SetPhrase(timeUp ? "TimeUpMess" : "WrongAnswerMess");
+    if (messText2 != nullptr) messText2->SetPhrase(timeUp ? "ContinueTimeUpMess" : "ContinueWrongAnswerMess");
+}
+
+void ContinueDialog::OnYesClick() {
+    if (!IsOpen(*this)) return;
+    Sound::PlayButton(Sound::Button::Button2, 0.5f);
+    if (CurrencyController::GetBalance(1) >= CONTINUE_RUBY) {
+        if (!CurrencyController::DebitBalance(1, CONTINUE_RUBY)) return;
+        Close();
+        if (GameController::instance != nullptr) GameController::instance->ContinueGame();
+        return;
+    }
+    // Not enough rubies: the shop opens over this dialog at its ruby page, so the player can buy and
+    // press yes again. Until the screen has a shop, the player is told why nothing happened.
+    DialogController* dialogs = DialogController::instance;
+    Dialog* shop = dialogs != nullptr ? dialogs->GetDialog(DialogType::Shop) : nullptr;
+    if (shop != nullptr) {
+        dialogs->ShowDialog(shop, DialogShow::OVER_CURRENT);
+    } else if (Toast::instance != nullptr) {
+        Toast::instance->ShowMessage(Translate("NotEnoughRuby"), 2);
+    }
+}
+
+void ContinueDialog::OnEarnedReward() {
+    if (!IsOpen(*this)) return;
+    Close();
+    if (GameController::instance != nullptr) GameController::instance->ContinueGame();
+}
+
+void ContinueDialog::OnCloseClick() {
+    if (!IsOpen(*this)) return;
+    Sound::PlayButton(Sound::Button::Button2, 0.5f);
+    Close();
+    showEndGame = true;
+}
+
+void ContinueDialog::OnCloseComplete() {
+    Dialog::OnCloseComplete();
+    if (!showEndGame) return;
+    showEndGame = false;
+    if (GameController::instance != nullptr) GameController::instance->EndGame();
+}
+
+void ContinueDialog::OnReportClick() {
+    if (GameController::instance != nullptr) GameController::instance->OpenReportDialog();
+}
+
+}  // namespace quiz

@@ -1,0 +1,355 @@
+#include "game/play_screen.h"
+
+#include <array>
+#include <string>
+
+#include "engine/widgets.h"
+#include "game/claim_dialog.h"
+#include "game/continue_dialog.h"
+#include "game/end_game_dialog.h"
+#include "game/game_controller.h"
+#include "game/leave_game_dialog.h"
+#include "game/question_button.h"
+#include "shell/fade_canvas_group.h"
+#include "shell/ui_builder.h"
+
+namespace quiz {
+namespace {
+
+using engine::Color;
+using engine::FontRole;
+using engine::HAlign;
+using engine::Node;
+using engine::Vec2;
+
+constexpr float kWidth = 1080;
+constexpr Color kSilver = ui::kSilverBlue;
+constexpr Color kPale = ui::kLightText;
+
+// A node centred at `center` (screen coordinates of a full-screen parent) with `size`.
+Node& Place(Node& parent, std::string name, Vec2 center, Vec2 size) {
+    Node& node = parent.AddChild(std::move(name));
+    node.SetAnchor({0, 0});
+    node.SetPosition(center);
+    node.SetSize(size);
+    return node;
+}
+
+engine::Text& Label(Node& parent, std::string name, Vec2 anchor, Vec2 size, float fontSize, Color color,
+                    std::string phrase = {}, FontRole font = FontRole::Regular) {
+    auto& text = ui::AddText(parent, std::move(name), std::move(phrase), anchor, size, fontSize, color);
+    text.SetFont(font);
+    text.SetMinFontSize(fontSize * 0.6f);
+    return text;
+}
+
+engine::Image& Icon(Node& parent, std::string name, std::string sprite, Vec2 anchor, Vec2 size) {
+    Node& node = parent.AddChild(std::move(name));
+    node.SetAnchor(anchor);
+    node.SetSize(size);
+    auto& image = node.Add<engine::Image>(std::move(sprite));
+    image.SetPreserveAspect(true);
+    image.raycastTarget = false;
+    return image;
+}
+
+// A button whose looks the controller sets itself (sprite and colour), so the widget adds no tint.
+engine::Button& PlainButton(Node& node) {
+    auto& button = node.Add<engine::Button>();
+    button.disabledTint = Color::White();
+    return button;
+}
+
+// --- the ladder ---
+
+// One rung: its button fills the row; number, money and coins left to right.
+Node& BuildRung(Node& row, GameController& game, int rung, const PlayScreenData& data) {
+    Node& button = row.AddChild("rung" + std::to_string(rung));
+    button.Stretch();
+    auto& image = button.Add<engine::Image>(data.normalLevelButtonSprite);
+    PlainButton(button).AddListener([&game] { game.OnQuestionButtonClick(); });
+    button.Add<engine::CanvasGroup>();
+    button.Add<FadeCanvasGroup>();
+    auto& look = button.Add<QuestionButton>();
+    bool top = rung == PlayScreenData::kRungs;
+    float font = top ? 52 : 42;
+    auto& number =
+        Label(button, "Number", {0.085f, 0.5f}, {110, 70}, font, Color::White(), {}, FontRole::Bold);
+    number.SetText(std::to_string(rung));
+    auto& money = Label(button, "Money", {0.40f, 0.5f}, {400, 70}, font, top ? ui::kGold : Color::White(), {},
+                        FontRole::Bold);
+    money.SetAlign(HAlign::Left);
+    if (top) money.SetText("$1,000,000");
+    auto& coin = Label(button, "Coin", {0.76f, 0.5f}, {230, 64}, font * 0.9f, Color::White());
+    coin.SetAlign(HAlign::Right);
+    auto& coinIcon = Icon(button, "CoinIcon", "play_coin", {0.925f, 0.5f}, {54, 54});
+    look.images = {&image, &coinIcon};
+    look.texts = {&number, &coin};
+    if (!top) look.texts.push_back(&money);  // the top prize stays gold
+    return button;
+}
+
+void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data) {
+    Node& ladder = screen.AddChild("listQuestionScreen");
+    ladder.Stretch();
+    game.listQuestionScreen = &ladder;
+
+    Label(ladder, "ladderTitle", {0.5f, 0.052f}, {900, 100}, 66, ui::kGold, "LadderTitle", FontRole::Bold);
+
+    Node& top = Place(ladder, "oneMilQuestionTr", {kWidth / 2, 212}, {980, 112});
+    BuildRung(top, game, PlayScreenData::kRungs, data);
+    game.oneMilQuestionTr = &top;
+
+    Node& list = Place(ladder, "listQuestionTr", {kWidth / 2, 940}, {960, 1316});
+    game.listQuestionTr = &list;
+    for (int i = 0; i < PlayScreenData::kRungs - 1; ++i) {
+        int rung = PlayScreenData::kRungs - 1 - i;
+        Node& row = list.AddChild("rungRow" + std::to_string(rung));
+        row.SetAnchor({0.5f, 0});
+        row.SetPosition({0, 44.0f + static_cast<float>(i) * 94});
+        row.SetSize({960, 86});
+        BuildRung(row, game, rung, data);
+    }
+
+    Node& quit = Place(ladder, "quitLine", {kWidth / 2, 1700}, {900, 130});
+    quit.Add<engine::Image>("play_quit_panel").raycastTarget = false;
+    auto& label = Label(quit, "quitLabel", {0.36f, 0.5f}, {560, 80}, 44, kPale, "QuitNowKeep");
+    label.SetAlign(HAlign::Left);
+    auto& coins = Label(quit, "quitCoinText", {0.767f, 0.5f}, {200, 80}, 52, ui::kGold, {}, FontRole::Bold);
+    coins.SetAlign(HAlign::Right);
+    game.quitCoinText = &coins;
+    Icon(quit, "quitCoinIcon", "play_coin", {0.93f, 0.5f}, {64, 64});
+
+    Label(ladder, "ladderHint", {0.5f, 0.943f}, {900, 70}, 40, kSilver, "LadderHint");
+}
+
+// --- the question screen ---
+
+void BuildSupport(Node& parent, std::string name, std::string icon, float x, Vec2 iconSize,
+                  engine::Node*& field) {
+    Node& node = Place(parent, std::move(name), {x, 505}, {212, 124});
+    node.Add<engine::Image>("play_lifeline_button");
+    PlainButton(node);
+    Node& image = node.AddChild("Image");
+    image.SetSize(iconSize);
+    auto& picture = image.Add<engine::Image>(std::move(icon));
+    picture.SetPreserveAspect(true);
+    picture.raycastTarget = false;
+    field = &node;
+}
+
+void BuildAnswers(Node& screen, GameController& game, const PlayScreenData& data) {
+    static constexpr std::array<const char*, 4> kLetters = {"A:", "B:", "C:", "D:"};
+    static constexpr std::array<const char*, 4> kCaptions = {"answerOneText", "answerTwoText",
+                                                             "answerThreeText", "answerFourText"};
+    Node& answers = screen.AddChild("answersTr");
+    answers.Stretch();
+    for (int i = 0; i < 4; ++i) {
+        Node& slot = Place(answers, "answerSlot" + std::to_string(i),
+                           {kWidth / 2, 1190.0f + 175.0f * static_cast<float>(i)}, {1000, 150});
+        Node& button = slot.AddChild("answerButtons" + std::to_string(i));
+        button.SetSize({1000, 150});
+        button.Add<engine::Image>(data.normalAnswerButtonSprite);
+        PlainButton(button).AddListener([&game, i] { game.OnAnswerButtonClick(i); });
+        button.Add<engine::CanvasGroup>();
+        button.Add<FadeCanvasGroup>();
+        Label(button, "Letter", {0.095f, 0.5f}, {90, 80}, 50, ui::kGold, {}, FontRole::Bold)
+            .SetText(kLetters[i]);
+        auto& caption = Label(button, kCaptions[i], {0.545f, 0.5f}, {790, 124}, 44, Color::White());
+        caption.SetMinFontSize(30);
+        caption.SetAlign(HAlign::Left);
+        Icon(button, "ExpertIcon", "play_lifeline_expert", {0.935f, 0.5f}, {76, 76}).node().SetActive(false);
+        auto& percent = Label(button, "Percent", {0.9f, 0.5f}, {140, 70}, 42, ui::kGold, {}, FontRole::Bold);
+        percent.SetAlign(HAlign::Right);
+        percent.node().SetActive(false);
+        game.answerButtons[static_cast<std::size_t>(i)] = &button;
+    }
+    game.answerOneText = game.answerButtons[0]->Find(kCaptions[0])->Get<engine::Text>();
+    game.answerTwoText = game.answerButtons[1]->Find(kCaptions[1])->Get<engine::Text>();
+    game.answerThreeText = game.answerButtons[2]->Find(kCaptions[2])->Get<engine::Text>();
+    game.answerFourText = game.answerButtons[3]->Find(kCaptions[3])->Get<engine::Text>();
+}
+
+void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
+    Node& main = screen.AddChild("mainScreen");
+    main.Stretch();
+    main.SetActive(false);
+    game.mainScreen = &main;
+
+    // The prize of this question, top left.
+    Node& prize = Place(main, "prizePanel", {215, 150}, {370, 210});
+    prize.Add<engine::Image>("play_prize_panel").raycastTarget = false;
+    game.questionNumberText = &Label(prize, "questionNumberText", {0.5f, 0.2f}, {320, 50}, 34, kSilver);
+    game.moneyText = &Label(prize, "moneyText", {0.5f, 0.5f}, {330, 80}, 60, ui::kGold, {}, FontRole::Bold);
+    auto& coins = Label(prize, "coinText", {0.3f, 0.8f}, {200, 56}, 42, Color::White());
+    coins.SetAlign(HAlign::Right);
+    game.coinText = &coins;
+    Icon(prize, "coinIcon", "play_coin", {0.63f, 0.8f}, {48, 48});
+
+    // The host's voice, top right.
+    Node& voice = Place(main, "voiceIcon", {958, 150}, {150, 150});
+    voice.Add<engine::Image>("play_round_button").raycastTarget = false;
+    game.mcImage = &Icon(voice, "mcImage", data.mcOn, {0.5f, 0.5f}, {92, 92});
+
+    // The countdown ring with its number, top centre.
+    Node& timer = Place(main, "timer", {kWidth / 2, 215}, {300, 300});
+    timer.Add<engine::Image>("play_timer_track").raycastTarget = false;
+    Node& ring = timer.AddChild("timerProgress");
+    ring.Stretch();
+    auto& progress = ring.Add<engine::Image>("play_timer_ring", data.circleTimerFromColor);
+    progress.SetFillMethod(engine::FillMethod::Radial);
+    progress.raycastTarget = false;
+    game.timerProgress = &progress;
+    game.timerText =
+        &Label(timer, "timerText", {0.5f, 0.5f}, {200, 140}, 112, Color::White(), {}, FontRole::Bold);
+    game.timerText->SetText(std::to_string(data.questionTimer));
+
+    // The lifelines.
+    BuildSupport(main, "support5050", "play_lifeline_5050", 165, {150, 64}, game.support5050);
+    BuildSupport(main, "supportAudience", "play_lifeline_audience", 415, {108, 84}, game.supportAudience);
+    BuildSupport(main, "supportNewQuestion", "play_lifeline_newquestion", 665, {88, 88},
+                 game.supportNewQuestion);
+    BuildSupport(main, "supportExpert", "play_lifeline_expert", 915, {92, 92}, game.supportExpert);
+
+    // The question.
+    Node& panel = Place(main, "questionPanel", {kWidth / 2, 850}, {1040, 440});
+    panel.Add<engine::Image>("play_question_panel").raycastTarget = false;
+    auto& question = Label(panel, "questionText", {0.5f, 0.5f}, {900, 340}, 54, Color::White());
+    question.SetMinFontSize(34);
+    game.questionText = &question;
+
+    BuildAnswers(main, game, data);
+}
+
+// --- dialogs ---
+
+void BuildContinue(Node& parent) {
+    ui::DialogBuilder b(parent, DialogType::Continue, {920, 860});
+    Node& panel = b.panel();
+    auto& head = Label(panel, "messText", {0.5f, 0.13f}, {780, 110}, 70, ui::kGold, {}, FontRole::Bold);
+    Icon(panel, "continueIcon", "play_ruby", {0.5f, 0.36f}, {170, 170});
+    auto& offer = Label(panel, "messText2", {0.5f, 0.58f}, {780, 150}, 46, kPale);
+    offer.SetMinFontSize(30);
+    auto& yes = b.Button("yesButton", "ContinueButton", {0.28f, 0.84f}, {380, 140});
+    yes.node().Find("label")->SetSize({-110, -24});
+    yes.node().Find("label")->SetPosition({-40, 0});
+    Node& cost = yes.node().AddChild("cost");
+    cost.SetAnchor({0.8f, 0.5f});
+    cost.SetSize({110, 80});
+    Icon(cost, "rubyIcon", "play_ruby", {0.68f, 0.5f}, {60, 60});
+    auto& price = Label(cost, "rubyCost", {0.22f, 0.5f}, {50, 70}, 48, ui::kDarkText, {}, FontRole::Bold);
+    price.SetText(std::to_string(ContinueDialog::CONTINUE_RUBY));
+    b.Button("closeButton", "GiveUp", {0.72f, 0.84f}, {380, 140}, ui::kSecondaryButton);
+    auto& dialog = b.Finish<ContinueDialog>();
+    dialog.messText = &head;
+    dialog.messText2 = &offer;
+    dialog.enableEscape = false;
+    dialog.closeIfClickOutside = false;
+}
+
+void BuildEndGame(Node& parent, const PlayScreenData& data) {
+    ui::DialogBuilder b(parent, DialogType::EndGame, {940, 1180});
+    Node& panel = b.panel();
+    auto& title = b.Title("GameOver");
+    title.node().SetAnchor({0.5f, 0.085f});
+    title.SetFontSize(76);
+
+    Node& victory = panel.AddChild("victoryContent");
+    victory.Stretch();
+    Icon(victory, "trophy", "play_trophy", {0.5f, 0.28f}, {300, 300});
+    Label(victory, "victoryText", {0.5f, 0.46f}, {800, 70}, 44, kPale, "TopPrizeWon");
+    Node& normal = panel.AddChild("normalContent");
+    normal.Stretch();
+    Icon(normal, "medal", "play_medal", {0.5f, 0.27f}, {250, 250});
+
+    Node& reached = panel.AddChild("hasCorrect");
+    reached.Stretch();
+    Label(reached, "reachedLabel", {0.5f, 0.52f}, {800, 60}, 42, kSilver, "ReachedLabel");
+    auto& money = Label(reached, "moneyText", {0.5f, 0.6f}, {820, 110}, 92, ui::kGold, {}, FontRole::Bold);
+    auto& coins =
+        Label(reached, "coinText", {0.46f, 0.685f}, {420, 70}, 54, Color::White(), {}, FontRole::Bold);
+    coins.SetAlign(HAlign::Right);
+    Icon(reached, "coinIcon", "play_coin", {0.73f, 0.685f}, {64, 64});
+    Node& none = panel.AddChild("noCorrect");
+    none.Stretch();
+    auto& consolation = Label(none, "noPrizeText", {0.5f, 0.6f}, {780, 180}, 46, kPale, "NoPrizeMess");
+    consolation.SetMinFontSize(30);
+
+    auto& replay = b.Button("replayButton", "PlayAgain", {0.5f, 0.81f}, {640, 150});
+    replay.node().Find("label")->SetSize({-200, -24});
+    replay.node().Find("label")->SetPosition({-60, 0});
+    Node& stake = replay.node().AddChild("stake");
+    stake.SetAnchor({0.8f, 0.5f});
+    stake.SetSize({200, 80});
+    auto& betText = Label(stake, "betText", {0.38f, 0.5f}, {130, 70}, 46, ui::kDarkText, {}, FontRole::Bold);
+    betText.SetAlign(HAlign::Right);
+    auto& betIcon = Icon(stake, "coinIcon", "play_coin", {0.86f, 0.5f}, {56, 56});
+    b.Button("homeButton", "HomeButton", {0.5f, 0.93f}, {420, 110}, ui::kSecondaryButton);
+
+    auto& dialog = b.Finish<EndGameDialog>();
+    dialog.title = &title;
+    dialog.moneyText = &money;
+    dialog.coinText = &coins;
+    dialog.betText = &betText;
+    dialog.coinIcon = &betIcon.node();
+    dialog.hasCorrect = &reached;
+    dialog.noCorrect = &none;
+    dialog.victoryContent = &victory;
+    dialog.normalContent = &normal;
+    dialog.overlay = b.node().Get<engine::Image>();
+    dialog.normalOverlayColor = data.normalOverlayColor;
+    dialog.victoryOverlayColor = data.victoryOverlayColor;
+    dialog.enableEscape = false;
+    dialog.closeIfClickOutside = false;
+    dialog.enableAd = false;
+}
+
+void BuildLeaveGame(Node& parent) {
+    ui::DialogBuilder b(parent, DialogType::LeaveGame, {900, 720});
+    b.Title("LeaveGameTitle");
+    auto& message = Label(b.panel(), "messageText", {0.5f, 0.44f}, {780, 260}, 48, kPale);
+    message.SetMinFontSize(30);
+    b.Button("leaveGameButton", "LeaveButton", {0.28f, 0.83f});
+    b.Button("closeButton", "KeepPlaying", {0.72f, 0.83f}, {360, 130}, ui::kSecondaryButton);
+    auto& dialog = b.Finish<LeaveGameDialog>();
+    dialog.messageText = &message;
+    dialog.enableAd = false;
+}
+
+void BuildClaim(Node& parent) {
+    ui::DialogBuilder b(parent, DialogType::Claim, {800, 720});
+    b.Title("ClaimTitle");
+    auto& icon = Icon(b.panel(), "icon", "play_coin", {0.5f, 0.38f}, {180, 180});
+    auto& amount = Label(b.panel(), "coinTxt", {0.5f, 0.6f}, {600, 110}, 84, ui::kGold, {}, FontRole::Bold);
+    b.Button("claimButton", "ClaimButton", {0.5f, 0.84f});
+    auto& dialog = b.Finish<ClaimDialog>();
+    dialog.icon = &icon;
+    dialog.coinTxt = &amount;
+}
+
+}  // namespace
+
+GameController& BuildPlayScreen(Node& root, const PlayScreenData& data) {
+    Node& screen = root.AddChild("playScreen");
+    screen.Stretch();
+    screen.Add<engine::Image>("background");
+    auto& game = screen.Add<GameController>();
+    game.SetScreenData(data);
+    game.rootCanvas = &screen;
+
+    BuildLadder(screen, game, data);
+    BuildMain(screen, game, data);
+
+    BuildContinue(screen);
+    BuildEndGame(screen, data);
+    BuildLeaveGame(screen);
+    BuildClaim(screen);
+    ui::BuildToast(screen);
+    return game;
+}
+
+void BuildPlayScene(Node& root) {
+    BuildPlayScreen(root, PlayScreenData::Load());
+}
+
+}  // namespace quiz

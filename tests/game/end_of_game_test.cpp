@@ -1,0 +1,236 @@
+// How a game ends: the coins paid for each way of ending it, the result dialog's look, the replay, the
+// leave dialog and its race with the countdown, and the claim dialog.
+#include <gtest/gtest.h>
+
+#include "game/claim_dialog.h"
+#include "game/end_game_dialog.h"
+#include "game/stake.h"
+#include "records/const.h"
+#include "support/play_harness.h"
+
+namespace quiz {
+namespace {
+
+using support::PlayHarness;
+
+enum class Ending { WrongGivenUp, TimeOutGivenUp, WrongWithTwoLeft, Left, Won, NoQuestion };
+
+struct EndCase {
+    const char* name;
+    Ending how;
+    int rung;      // the rung being played when the game ends
+    int betIndex;  // Const::BETS: 0, 100, 200, 500, 1000, 2000, 5000
+    int coins;     // paid into the wallet and added to the won-coins total
+    const char* title;
+    const char* sound;
+};
+
+// The shipped prize table's base coins: 1, 2, 3, 5, 8, 12, 18, 25, 35, 50, 70, 100, 140, 200, 300.
+const EndCase kEndings[] = {
+    {"WrongOnRungOne", Ending::WrongGivenUp, 1, 0, 0, "OhNo", "FailQuestion1"},
+    {"TimeOutOnRungOne", Ending::TimeOutGivenUp, 1, 0, 0, "OhNo", "FailQuestion1"},
+    {"WrongOnRungSixWithStake100", Ending::WrongGivenUp, 6, 1, 8 * 100 / 5, "Congratulation", "Win"},
+    {"WrongOnRungThreeWithStake100", Ending::WrongGivenUp, 3, 1, 2 * 100 / 5, "GameOver", "GameOver"},
+    {"WrongWithTwoAnswersLeft", Ending::WrongWithTwoLeft, 4, 0, 3 * 10, "Congratulation", "Win"},
+    {"LeftOnRungFour", Ending::Left, 4, 0, 3 * 10, nullptr, nullptr},
+    {"LeftOnTheLadderOfRungOne", Ending::Left, 1, 6, 0, nullptr, nullptr},
+    {"WonWithStake5000", Ending::Won, 16, 6, 300 * 5000 / 5, "Congratulation", "Victory"},
+    {"NoQuestionOnRungThree", Ending::NoQuestion, 3, 0, 2 * 10, "Congratulation", "Win"},
+};
+
+class Endings : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(Endings, PayTheCoinsOfTheLastRungAnsweredRightOnce) {
+    const EndCase& e = GetParam();
+    auto files = support::Fixture::TenWordQuestions();
+    if (e.how == Ending::NoQuestion) files[e.rung] = "not a question record\n";
+    PlayHarness game(files);
+    Stake::SetBetIndex(e.betIndex);
+    int before = PlayHarness::Coins();
+    game.Open();
+    game.ClimbTo(e.rung);
+    if (e.how != Ending::Left && e.how != Ending::Won) game.ClickRung(e.rung);
+    switch (e.how) {
+        case Ending::WrongGivenUp:
+        case Ending::TimeOutGivenUp:
+            game.Advance(0.5 + 3.4 + 1e-6);
+            if (e.how == Ending::WrongGivenUp) {
+                game.Answer(game.WrongIndex());
+                game.Advance(2.3);
+            } else {
+                game.Advance(31.3);
+            }
+            ASSERT_TRUE(game.Showing(DialogType::Continue));
+            game.Click("closeButton");
+            game.Advance(0.25 + 3.0 + 1e-3);
+            break;
+        case Ending::WrongWithTwoLeft:
+            game.Advance(0.5 + 3.4 + 1e-6);
+            game.game().remainAnswerCount = 2;
+            game.Answer(game.WrongIndex());
+            game.Advance(4.0 + 1e-3);
+            break;
+        case Ending::Left:
+            game.Back();
+            game.Settle();
+            game.Click("leaveGameButton");
+            break;
+        case Ending::Won:
+            break;
+        case Ending::NoQuestion:
+            game.Advance(0.5 + 1e-6);
+            EXPECT_FALSE(game.game().loadQuestionTask.running());
+            EXPECT_FALSE(game.game().timerTask.running());
+            EXPECT_EQ(Prefs::NumQuestions(), e.rung - 1) << "nothing was put on the screen";
+            break;
+    }
+    EXPECT_EQ(PlayHarness::Coins(), before + e.coins);
+    EXPECT_EQ(Prefs::WinCoins(), e.coins);
+    // Statistics once, with the rung reached (the average of one game is that game's rung).
+    EXPECT_FLOAT_EQ(Prefs::AverageQuestionsReached(), static_cast<float>(e.rung));
+    EXPECT_EQ(Prefs::NumWonGames(), e.rung > 5 ? 1 : 0);
+    if (e.how == Ending::Left) {
+        game.Advance(0.8 - 1e-3);
+        EXPECT_EQ(game.engine.scenes().current(), 1);
+        game.Advance(2e-3);
+        EXPECT_EQ(game.engine.scenes().current(), 0) << "home 0.8 s after leaving";
+        return;
+    }
+    ASSERT_TRUE(game.Showing(DialogType::EndGame));
+    auto& result = game.Dialog<EndGameDialog>(DialogType::EndGame);
+    EXPECT_EQ(result.title->phrase(), e.title);
+    EXPECT_EQ(result.coinText->text(), Utils::NumToString(e.coins));
+    EXPECT_EQ(std::count(game.sounds.begin(), game.sounds.end(), e.sound), 1);
+    EXPECT_EQ(result.hasCorrect->activeSelf(), e.rung > 1);
+    EXPECT_EQ(result.noCorrect->activeSelf(), e.rung == 1);
+    if (e.rung == 1) {
+        EXPECT_EQ(result.moneyText->text(), "$ 0");
+    }
+    game.Advance(5.0);
+    EXPECT_EQ(PlayHarness::Coins(), before + e.coins) << "paid once";
+}
+
+INSTANTIATE_TEST_SUITE_P(GameEnd, Endings, ::testing::ValuesIn(kEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EndGameDialog, AWonGameShowsTheVictoryLookAndCountsTheWin) {
+    PlayHarness game;
+    game.Open();
+    game.ClimbTo(16);
+    ASSERT_TRUE(game.Showing(DialogType::EndGame));
+    auto& result = game.Dialog<EndGameDialog>(DialogType::EndGame);
+    EXPECT_EQ(game.game().currentQuestion, 16);
+    EXPECT_TRUE(result.victoryContent->activeSelf());
+    EXPECT_FALSE(result.normalContent->activeSelf());
+    EXPECT_EQ(result.overlay->color(), support::TestScreenData().victoryOverlayColor);
+    EXPECT_NE(result.node().Find("endParticle"), nullptr);
+    EXPECT_EQ(result.moneyText->text(), "$ 1,000,000");
+    EXPECT_EQ(Prefs::NumWins(), 1);
+    EXPECT_EQ(game.analytics->Count("Winner"), 1);
+    EXPECT_TRUE(Music::muted());
+    EXPECT_TRUE(game.game().interactable);
+}
+
+TEST(EndGameDialog, ReplayStakesTheSameBetAgainOrFallsBackToTheLowestAndStartsANewGameASecondLater) {
+    struct Case {
+        int betIndex;
+        int balanceAfterGame;
+        int balanceAfterReplay;
+        int betIndexAfter;
+        const char* betText;
+    };
+    // Lost on rung 1: the game itself paid nothing, so the balance at the result is the one set here.
+    const Case cases[] = {
+        {1, 100, 0, 1, "100"},  // the balance equals the stake
+        {2, 150, 150, 0, ""},   // cannot afford 200: plays for nothing and remembers that
+        {0, 500, 500, 0, ""},   // no stake: free, no coin shown
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.betIndex);
+        PlayHarness game;
+        Stake::SetBetIndex(k.betIndex);
+        game.Open();
+        CurrencyController::SetBalance(0, k.balanceAfterGame);
+        game.ToAnswering();
+        game.game().remainAnswerCount = 2;
+        game.Answer(game.WrongIndex());
+        game.Advance(4.0 + 1e-3);
+        ASSERT_TRUE(game.Showing(DialogType::EndGame));
+        auto& result = game.Dialog<EndGameDialog>(DialogType::EndGame);
+        EXPECT_EQ(result.betText->text(), k.betText);
+        EXPECT_EQ(result.coinIcon->activeSelf(), std::string(k.betText) != "");
+        game.Click("replayButton");
+        game.Click("replayButton");  // pressed again while it closes
+        EXPECT_EQ(PlayHarness::Coins(), k.balanceAfterReplay);
+        EXPECT_EQ(Stake::GetBetIndex(), k.betIndexAfter);
+        EXPECT_EQ(Prefs::NumGames(), 1);
+        game.Advance(1.0 + 1e-3);
+        EXPECT_EQ(Prefs::NumGames(), 2) << "one new game";
+        EXPECT_EQ(game.game().currentQuestion, 1);
+        EXPECT_TRUE(game.game().listQuestionScreen->activeSelf());
+        EXPECT_EQ(game.engine.scenes().current(), 1) << "the same screen";
+    }
+}
+
+TEST(EndGameDialog, HomeGoesToTheHomeScreen) {
+    PlayHarness game;
+    game.Open();
+    game.ToAnswering();
+    game.game().remainAnswerCount = 2;
+    game.Answer(game.WrongIndex());
+    game.Advance(4.0 + 1e-3);
+    game.Click("homeButton");
+    EXPECT_EQ(game.engine.scenes().current(), 0);
+}
+
+TEST(LeaveGame, TheCountdownRunsOnBehindTheLeaveDialogAndItsTimeOutReplacesIt) {
+    PlayHarness game;
+    game.Open();
+    game.ToAnswering();
+    game.Advance(28.0);
+    game.Back();
+    ASSERT_TRUE(game.Showing(DialogType::LeaveGame));
+    game.Advance(2.0 + 1.0 - 1e-3);
+    EXPECT_TRUE(game.Showing(DialogType::LeaveGame));
+    game.Advance(2e-3);
+    EXPECT_TRUE(game.Showing(DialogType::Continue));
+    game.Settle();
+    EXPECT_EQ(game.Find("LeaveGame"), nullptr) << "closed, not stacked";
+}
+
+TEST(LeaveGame, ConfirmingAfterTheTimeOutCancelsTheContinueOfferThatWasOnItsWay) {
+    PlayHarness game;
+    game.Open();
+    game.ToAnswering();
+    game.Advance(29.0);
+    game.Back();
+    game.Advance(1.0 + 1e-3);  // timed out; the offer is due a second later
+    ASSERT_TRUE(game.Showing(DialogType::LeaveGame));
+    game.Click("leaveGameButton");
+    game.Advance(0.5);
+    EXPECT_FALSE(game.Showing(DialogType::Continue));
+    EXPECT_EQ(PlayHarness::Coins(), 500);
+    EXPECT_FLOAT_EQ(Prefs::AverageQuestionsReached(), 1);
+    game.Advance(0.3 + 1e-3);
+    EXPECT_EQ(game.engine.scenes().current(), 0);
+}
+
+TEST(ClaimDialog, PaysOnceHoweverItIsClosed) {
+    PlayHarness game;
+    game.Open();
+    auto& claim = game.Dialog<ClaimDialog>(DialogType::Claim);
+    claim.amount = 10;
+    claim.currency = 1;
+    game.dialogs->ShowDialog(&claim, DialogShow::OVER_CURRENT);
+    game.Settle();
+    EXPECT_EQ(game.TextOf("coinTxt"), "10");
+    EXPECT_EQ(claim.icon->sprite(), "play_ruby");
+    game.Back();
+    claim.Close();  // a close asked for again while it closes
+    game.Settle();
+    EXPECT_EQ(PlayHarness::Rubies(), 20);
+    EXPECT_FALSE(game.dialogs->IsDialogShowing());
+}
+
+}  // namespace
+}  // namespace quiz

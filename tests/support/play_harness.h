@@ -1,0 +1,188 @@
+#pragma once
+// The play screen on simulated time, as a player meets it: a fresh profile (real SQLite in a temporary
+// folder), small fixture question files, a manual device clock, a recording analytics service and sound
+// listener, a dialog controller on a persistent node, and the headless driver that advances time to each
+// due event and clicks through the hit test.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/headless.h"
+#include "economy/currency_controller.h"
+#include "engine/engine.h"
+#include "game/game_controller.h"
+#include "game/play_screen.h"
+#include "platform/analytics.h"
+#include "platform/clock.h"
+#include "questions/game_state.h"
+#include "questions/utils.h"
+#include "records/prefs.h"
+#include "shell/audio.h"
+#include "shell/dialog_controller.h"
+#include "support/profile_harness.h"
+
+namespace support {
+
+struct RecordingAnalytics final : platform::Analytics {
+    struct Event {
+        std::string name;
+        platform::AnalyticsParams params;
+    };
+    std::vector<Event> events;
+    void LogEvent(std::string_view name, const platform::AnalyticsParams& params) override {
+        events.push_back({std::string(name), params});
+    }
+    int Count(std::string_view name) const {
+        int n = 0;
+        for (auto& e : events) n += e.name == name ? 1 : 0;
+        return n;
+    }
+};
+
+// Question files of rung → text. Record k of every rung asks a question of ten words whose right answer
+// is (k % 4) + 1; the tests read the right answer off the controller.
+struct Fixture {
+    using Files = std::map<int, std::string>;
+    static std::string Record(int rung, int k) {
+        std::string r = "Rung " + std::to_string(rung) + " record " + std::to_string(k) +
+                        " asks which of these is right?\n";
+        for (int a = 1; a <= 4; ++a) r += "Answer " + std::to_string(a) + "\n";
+        return r + std::to_string(k % 4 + 1) + "\n";
+    }
+    static Files TenWordQuestions(int records = 4) {
+        Files files;
+        for (int rung = 1; rung <= 15; ++rung) {
+            for (int k = 0; k < records; ++k) files[rung] += Record(rung, k);
+        }
+        return files;
+    }
+};
+
+// Screen data for the tests: the shipped prize table, 30 s per question, no automatic hand-over.
+inline quiz::PlayScreenData TestScreenData() {
+    quiz::PlayScreenData data;
+    data.autoLoadNextQuestion = false;
+    return data;
+}
+
+class PlayHarness {
+  public:
+    explicit PlayHarness(const Fixture::Files& files = Fixture::TenWordQuestions(),
+                         const quiz::PlayScreenData& data = TestScreenData())
+        : data_(data) {
+        quiz::GameState::Clear();
+        quiz::Music::Reset();
+        auto& services = platform::Services();
+        services.clock = clock;
+        services.analytics = analytics;
+        for (auto& [rung, text] : files)
+            profile.resources->files[quiz::Utils::QuestionResource("English", rung)] = text;
+        quiz::Prefs::SetLanguageIndex(1);
+        quiz::Sound::listener() = [this](std::string_view name, float) { sounds.emplace_back(name); };
+        engine::Node& keep = engine.root().AddChild("Services");
+        keep.SetPersistent(true);
+        keep.SetSize({0, 0});
+        dialogs = &keep.Add<quiz::DialogController>();
+        engine.scenes().Register(1, [this](engine::Node& root) { quiz::BuildPlayScreen(root, data_); });
+    }
+    ~PlayHarness() {
+        quiz::Sound::listener() = nullptr;
+        quiz::Music::Reset();
+        quiz::GameState::Clear();
+    }
+    PlayHarness(const PlayHarness&) = delete;
+    PlayHarness& operator=(const PlayHarness&) = delete;
+
+    // Opens the play screen: its builder runs and its first game starts on the ladder.
+    void Open() {
+        engine.scenes().Load(1);
+        driver.Frame();
+        driver.Frame();
+    }
+
+    quiz::GameController& game() { return *quiz::GameController::instance; }
+    double now() const { return engine.time(); }
+    void Advance(double seconds) { driver.Advance(seconds); }
+    bool Click(std::string_view path) {
+        std::string error;
+        bool ok = driver.Click(path, error);
+        if (!ok) ADD_FAILURE() << "click " << path << ": " << error;
+        return ok;
+    }
+    void Back() { driver.Back(); }
+    engine::Node* Find(std::string_view path) { return driver.Find(path); }
+    engine::Button& Button(std::string_view path) {
+        engine::Node* node = engine.root().FindInTree(path);
+        EXPECT_NE(node, nullptr) << path;
+        return *node->Get<engine::Button>();
+    }
+    // The text of the first active node at `path`, else of the first node of that name at all.
+    std::string TextOf(std::string_view path) {
+        engine::Node* node = Find(path);
+        if (node == nullptr) node = engine.root().FindInTree(path);
+        auto* text = node != nullptr ? node->GetInChildren<engine::Text>() : nullptr;
+        return text != nullptr ? text->text() : "<none>";
+    }
+    bool Showing(quiz::DialogType type) const { return dialogs->IsDialogShowing(type); }
+    template <class T>
+    T& Dialog(quiz::DialogType type) {
+        return *dialogs->GetDialog<T>(type);
+    }
+
+    // The rungs fade in one after another at the start of a game; the first rung shows last.
+    void WaitForRung(int rung) {
+        for (int i = 0; i < 100 && Find("rung" + std::to_string(rung)) == nullptr; ++i) Advance(0.05);
+    }
+    void ClickRung(int rung) {
+        WaitForRung(rung);
+        Click("rung" + std::to_string(rung));
+    }
+    // From the ladder to the moment the answers take clicks: the hand-over, then the 3.4 s reveal.
+    void ToAnswering() {
+        ClickRung(game().currentQuestion);
+        Advance(0.5 + 3.4 + 1e-6);
+    }
+    int RightIndex() { return game().question.correctAnswer - 1; }
+    int WrongIndex(int nth = 0) {
+        for (int i = 0; i < 4; ++i) {
+            if (i != RightIndex() && nth-- == 0) return i;
+        }
+        return -1;
+    }
+    void Answer(int index) { Click("answerButtons" + std::to_string(index)); }
+    // A right answer, its judging and its flash, back on the ladder (or the result after rung 15).
+    void AnswerRight() {
+        Answer(RightIndex());
+        Advance(1.0 + 2.5 + 1e-6);
+    }
+    // Plays right answers from the ladder until `rung` is the current rung.
+    void ClimbTo(int rung) {
+        while (game().currentQuestion < rung) {
+            ToAnswering();
+            AnswerRight();
+        }
+    }
+    // Lets a dialog's show or close animation end.
+    void Settle() { Advance(0.35); }
+
+    static int Coins() { return quiz::CurrencyController::GetBalance(0); }
+    static int Rubies() { return quiz::CurrencyController::GetBalance(1); }
+
+    ProfileHarness profile;
+    std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>(1.8e9, 0);
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::vector<std::string> sounds;
+    engine::Engine engine;
+    app::HeadlessDriver driver{engine, clock.get()};
+    quiz::DialogController* dialogs = nullptr;
+
+  private:
+    quiz::PlayScreenData data_;
+};
+
+}  // namespace support
