@@ -1,5 +1,7 @@
 #include "game/continue_dialog.h"
 
+#include <string>
+
 #include "economy/currency_controller.h"
 #include "game/dialog_state.h"
 #include "game/game_controller.h"
@@ -24,6 +26,11 @@ void ContinueDialog::Show() {
     showEndGame = false;
     if (messText != nullptr) messText->SetPhrase(timeUp ? "TimeUpMess" : "WrongAnswerMess");
     if (messText2 != nullptr) messText2->SetPhrase(timeUp ? "ContinueTimeUpMess" : "ContinueWrongAnswerMess");
+    if (rubyText != nullptr) {
+        rubyText->SetText(TranslateFormat(
+            "ContinueCost",
+            {std::to_string(CONTINUE_RUBY), std::to_string(CurrencyController::GetBalance(1))}));
+    }
 }
 
 void ContinueDialog::OnYesClick() {

@@ -12,6 +12,8 @@ class ContinueDialog : public Dialog {
 
     engine::Text* messText = nullptr;
     engine::Text* messText2 = nullptr;
+    // Optional: what a continue costs and the rubies the player has.
+    engine::Text* rubyText = nullptr;
     bool timeUp = false;
     bool showEndGame = false;
 

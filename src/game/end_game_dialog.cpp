@@ -113,6 +113,7 @@ void EndGameDialog::CreateEndParticle() {
     if (engine::Node* old = parent.Find("endParticle")) old->Destroy();
     engine::Node& effect = parent.AddChild("endParticle");
     effect.Stretch();
+    effect.SetSiblingIndex(0);  // behind the panel, so the result stays readable
     static constexpr std::array<std::uint32_t, 5> kColors = {0xF5C542, 0xF39C12, 0x2ECC71, 0xFFFFFF,
                                                              0xB48CFF};
     auto& random = platform::Rng();

@@ -130,7 +130,9 @@ void GameController::Update(float /*dt*/) {
     auto& engine = engine::Engine::Get();
     DialogController* dialogs = DialogController::instance;
     if (engine.input().backKeyDown() && (dialogs == nullptr || !dialogs->IsDialogShowing())) OnBackClick();
-    if (mcImage != nullptr) mcImage->SetSprite(Prefs::MCEnabled() ? mcOn : mcOff);
+    // The host-voice switch is stored, not announced: the icon follows it while it can be seen.
+    if (mcImage != nullptr && mcImage->node().activeInHierarchy())
+        mcImage->SetSprite(Prefs::MCEnabled() ? mcOn : mcOff);
 }
 
 // --- a game ---

@@ -224,25 +224,19 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
 // --- dialogs ---
 
 void BuildContinue(Node& parent) {
-    ui::DialogBuilder b(parent, DialogType::Continue, {920, 860});
+    ui::DialogBuilder b(parent, DialogType::Continue, {920, 900});
     Node& panel = b.panel();
-    auto& head = Label(panel, "messText", {0.5f, 0.13f}, {780, 110}, 70, ui::kGold, {}, FontRole::Bold);
-    Icon(panel, "continueIcon", "play_ruby", {0.5f, 0.36f}, {170, 170});
-    auto& offer = Label(panel, "messText2", {0.5f, 0.58f}, {780, 150}, 46, kPale);
+    auto& head = Label(panel, "messText", {0.5f, 0.12f}, {780, 110}, 70, ui::kGold, {}, FontRole::Bold);
+    Icon(panel, "continueIcon", "play_ruby", {0.5f, 0.32f}, {160, 160});
+    auto& offer = Label(panel, "messText2", {0.5f, 0.52f}, {780, 150}, 46, kPale);
     offer.SetMinFontSize(30);
-    auto& yes = b.Button("yesButton", "ContinueButton", {0.28f, 0.84f}, {380, 140});
-    yes.node().Find("label")->SetSize({-110, -24});
-    yes.node().Find("label")->SetPosition({-40, 0});
-    Node& cost = yes.node().AddChild("cost");
-    cost.SetAnchor({0.8f, 0.5f});
-    cost.SetSize({110, 80});
-    Icon(cost, "rubyIcon", "play_ruby", {0.68f, 0.5f}, {60, 60});
-    auto& price = Label(cost, "rubyCost", {0.22f, 0.5f}, {50, 70}, 48, ui::kDarkText, {}, FontRole::Bold);
-    price.SetText(std::to_string(ContinueDialog::CONTINUE_RUBY));
-    b.Button("closeButton", "GiveUp", {0.72f, 0.84f}, {380, 140}, ui::kSecondaryButton);
+    auto& cost = Label(panel, "rubyText", {0.5f, 0.67f}, {780, 60}, 38, kSilver);
+    b.Button("yesButton", "ContinueButton", {0.28f, 0.85f}, {370, 140});
+    b.Button("closeButton", "GiveUp", {0.72f, 0.85f}, {370, 140}, ui::kSecondaryButton);
     auto& dialog = b.Finish<ContinueDialog>();
     dialog.messText = &head;
     dialog.messText2 = &offer;
+    dialog.rubyText = &cost;
     dialog.enableEscape = false;
     dialog.closeIfClickOutside = false;
 }
@@ -250,41 +244,42 @@ void BuildContinue(Node& parent) {
 void BuildEndGame(Node& parent, const PlayScreenData& data) {
     ui::DialogBuilder b(parent, DialogType::EndGame, {940, 1180});
     Node& panel = b.panel();
+    panel.Get<engine::Image>()->SetSprite("play_result_panel");
     auto& title = b.Title("GameOver");
-    title.node().SetAnchor({0.5f, 0.085f});
+    title.node().SetAnchor({0.5f, 0.09f});
     title.SetFontSize(76);
 
     Node& victory = panel.AddChild("victoryContent");
     victory.Stretch();
-    Icon(victory, "trophy", "play_trophy", {0.5f, 0.28f}, {300, 300});
-    Label(victory, "victoryText", {0.5f, 0.46f}, {800, 70}, 44, kPale, "TopPrizeWon");
+    Icon(victory, "rays", "play_rays", {0.5f, 0.255f}, {560, 560});
+    Icon(victory, "trophy", "play_trophy", {0.5f, 0.255f}, {300, 300});
+    Label(victory, "victoryText", {0.5f, 0.425f}, {820, 70}, 48, ui::kGold, "TopPrizeWon", FontRole::Bold);
     Node& normal = panel.AddChild("normalContent");
     normal.Stretch();
-    Icon(normal, "medal", "play_medal", {0.5f, 0.27f}, {250, 250});
+    Icon(normal, "medal", "play_medal", {0.5f, 0.29f}, {290, 290});
 
     Node& reached = panel.AddChild("hasCorrect");
     reached.Stretch();
-    Label(reached, "reachedLabel", {0.5f, 0.52f}, {800, 60}, 42, kSilver, "ReachedLabel");
-    auto& money = Label(reached, "moneyText", {0.5f, 0.6f}, {820, 110}, 92, ui::kGold, {}, FontRole::Bold);
+    Label(reached, "reachedLabel", {0.5f, 0.505f}, {800, 60}, 42, kSilver, "ReachedLabel");
+    auto& money = Label(reached, "moneyText", {0.5f, 0.585f}, {820, 110}, 92, ui::kGold, {}, FontRole::Bold);
     auto& coins =
-        Label(reached, "coinText", {0.46f, 0.685f}, {420, 70}, 54, Color::White(), {}, FontRole::Bold);
+        Label(reached, "coinText", {0.351f, 0.668f}, {300, 70}, 54, Color::White(), {}, FontRole::Bold);
     coins.SetAlign(HAlign::Right);
-    Icon(reached, "coinIcon", "play_coin", {0.73f, 0.685f}, {64, 64});
+    Icon(reached, "coinIcon", "play_coin", {0.553f, 0.668f}, {64, 64});
     Node& none = panel.AddChild("noCorrect");
     none.Stretch();
-    auto& consolation = Label(none, "noPrizeText", {0.5f, 0.6f}, {780, 180}, 46, kPale, "NoPrizeMess");
+    auto& consolation = Label(none, "noPrizeText", {0.5f, 0.55f}, {780, 180}, 46, kPale, "NoPrizeMess");
     consolation.SetMinFontSize(30);
 
-    auto& replay = b.Button("replayButton", "PlayAgain", {0.5f, 0.81f}, {640, 150});
-    replay.node().Find("label")->SetSize({-200, -24});
-    replay.node().Find("label")->SetPosition({-60, 0});
+    // The stake the replay takes, at the right end of its button.
+    auto& replay = b.Button("replayButton", "PlayAgain", {0.5f, 0.79f}, {700, 150});
     Node& stake = replay.node().AddChild("stake");
-    stake.SetAnchor({0.8f, 0.5f});
-    stake.SetSize({200, 80});
-    auto& betText = Label(stake, "betText", {0.38f, 0.5f}, {130, 70}, 46, ui::kDarkText, {}, FontRole::Bold);
+    stake.SetAnchor({0.84f, 0.5f});
+    stake.SetSize({180, 80});
+    auto& betText = Label(stake, "betText", {0.35f, 0.5f}, {120, 70}, 46, ui::kDarkText, {}, FontRole::Bold);
     betText.SetAlign(HAlign::Right);
-    auto& betIcon = Icon(stake, "coinIcon", "play_coin", {0.86f, 0.5f}, {56, 56});
-    b.Button("homeButton", "HomeButton", {0.5f, 0.93f}, {420, 110}, ui::kSecondaryButton);
+    auto& betIcon = Icon(stake, "coinIcon", "play_coin", {0.82f, 0.5f}, {56, 56});
+    b.Button("homeButton", "HomeButton", {0.5f, 0.905f}, {420, 110}, ui::kSecondaryButton);
 
     auto& dialog = b.Finish<EndGameDialog>();
     dialog.title = &title;
