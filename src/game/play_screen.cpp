@@ -239,6 +239,7 @@ void BuildContinue(Node& parent) {
     dialog.rubyText = &cost;
     dialog.enableEscape = false;
     dialog.closeIfClickOutside = false;
+    dialog.enableAd = false;  // no advert while the player decides whether to pay
 }
 
 void BuildEndGame(Node& parent, const PlayScreenData& data) {
@@ -296,7 +297,6 @@ void BuildEndGame(Node& parent, const PlayScreenData& data) {
     dialog.victoryOverlayColor = data.victoryOverlayColor;
     dialog.enableEscape = false;
     dialog.closeIfClickOutside = false;
-    dialog.enableAd = false;
 }
 
 void BuildLeaveGame(Node& parent) {
