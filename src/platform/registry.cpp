@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
+#include "platform/shell.h"
 #include "platform/store.h"
 
 namespace platform {

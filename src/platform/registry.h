@@ -16,6 +16,7 @@ class Http;
 class Store;
 class Crypto;
 class Leaderboard;
+class Shell;
 
 struct Registry {
     std::shared_ptr<Log> log;
@@ -29,6 +30,7 @@ struct Registry {
     std::shared_ptr<Store> store;
     std::shared_ptr<Crypto> crypto;
     std::shared_ptr<Leaderboard> leaderboard;
+    std::shared_ptr<Shell> shell;
 };
 
 // The process-wide registry. Members left empty fall back to harmless defaults where a header says so.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "platform/clock.h"
 #include "records/protected_prefs.h"
+#include "shell/screen_fader.h"
 
 namespace quiz {
 namespace {
@@ -59,6 +61,18 @@ double CUtils::GetActionRemainTime(std::string_view action, int period) {
     std::string key = Key(action);
     if (!CProtectedPrefs::HasKey(key)) return 0;
     return std::max(0.0, period - (GetCurrentTime() - CProtectedPrefs::GetDouble(key)));
+}
+
+void CUtils::LoadScene(int sceneIndex, bool useScreenFader) {
+    if (useScreenFader && ScreenFader::instance != nullptr) {
+        ScreenFader::instance->GotoScene(sceneIndex);
+        return;
+    }
+    if (engine::Engine::Exists()) engine::Engine::Get().scenes().Load(sceneIndex);
+}
+
+void CUtils::ReloadScene(bool useScreenFader) {
+    if (engine::Engine::Exists()) LoadScene(engine::Engine::Get().scenes().current(), useScreenFader);
 }
 
 }  // namespace quiz

@@ -35,6 +35,12 @@ class CUtils {
     // Seconds until the action is available again, never below 0; 0 when the clock is not set.
     static double GetActionRemainTime(std::string_view action, int period);
 
+    // Replaces the current screen by screen `sceneIndex` at the end of this frame; with the fader, after
+    // the screen has faded out (at once when there is no fader).
+    static void LoadScene(int sceneIndex, bool useScreenFader);
+    // Loads the current screen again the same way.
+    static void ReloadScene(bool useScreenFader);
+
     // One element with a uniform index in [0, size); a value-initialised element when there is none.
     template <class Array>
     static auto GetRandom(const Array& array) {

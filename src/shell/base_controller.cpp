@@ -1,0 +1,25 @@
+#include "shell/base_controller.h"
+
+#include "records/protected_prefs.h"
+#include "shell/dialog.h"
+#include "shell/game_master.h"
+
+namespace quiz {
+
+BaseController::BaseController() : gameMaster(BuildGameMaster) {}
+
+void BaseController::Awake() {
+    if (GameMaster::instance == nullptr && gameMaster) gameMaster(node().TreeRoot());
+}
+
+void BaseController::Start() {
+    CProtectedPrefs::Save();
+    if (auto& hide = Dialog::Adverts().hideBanner) hide();
+    Music::Play(music);
+}
+
+void BaseController::OnAppPause(bool /*paused*/) {
+    CProtectedPrefs::Save();
+}
+
+}  // namespace quiz

@@ -1,0 +1,20 @@
+#pragma once
+// The persistent services object: it outlives screen changes and carries the app-wide pieces that must
+// not be rebuilt with every screen (the screen fader). The first screen creates it from its template; one
+// created later while an instance lives destroys itself.
+#include "engine/behaviour.h"
+
+namespace quiz {
+
+class GameMaster : public engine::Behaviour {
+  public:
+    static GameMaster* instance;
+
+    void Awake() override;
+    ~GameMaster() override;
+};
+
+// The template: a persistent "GameMaster" node under `root` with the screen fader inside.
+void BuildGameMaster(engine::Node& root);
+
+}  // namespace quiz

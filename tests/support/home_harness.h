@@ -1,0 +1,106 @@
+#pragma once
+// The home screen with its balances and the stake dialog, as the app builds it, on a fresh profile: the
+// real SQLite store and cipher in a temporary folder, a dialog controller on a persistent node, and a
+// stand-in play screen (scene 1) that only says it was loaded, and the game's own data and English phrases.
+// Time runs in frames of 1/60 s; clicks go through the hit test like a player's.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "economy/bet_dialog.h"
+#include "economy/currency_ballance.h"
+#include "economy/currency_controller.h"
+#include "engine/engine.h"
+#include "engine/walk.h"
+#include "platform/desktop/file_resources.h"
+#include "platform/desktop/json_localization.h"
+#include "platform/registry.h"
+#include "records/user_level.h"
+#include "shell/audio.h"
+#include "shell/dialog_controller.h"
+#include "shell/home_screen.h"
+#include "support/profile_harness.h"
+
+namespace support {
+
+class HomeHarness {
+  public:
+    // `level` and `coins` are stored before the screen is built; a negative amount keeps the default.
+    explicit HomeHarness(int level = 1, int coins = -1) {
+        quiz::Music::Reset();
+        platform::Services().resources = std::make_shared<platform::desktop::FileResources>(QL_TEST_DATA_DIR);
+        platform::Services().localization = std::make_shared<platform::desktop::JsonLocalization>();
+        quiz::Sound::listener() = [this](std::string_view name, float) { sounds.emplace_back(name); };
+        quiz::UserLevel::SetUserLevel(level);
+        if (coins >= 0) quiz::CurrencyController::SetBalance(0, coins);
+        services.SetPersistent(true);
+        services.Add<quiz::DialogController>();
+        engine.scenes().Register(0, [](engine::Node& root) {
+            quiz::HomeScreen home = quiz::BuildHomeScreen(root);
+            home.coinBalanceText.Add<quiz::CurrencyBallance>(0);
+            home.rubyBalanceText.Add<quiz::CurrencyBallance>(1);
+            quiz::BuildBetDialog(home.dialogs);
+        });
+        engine.scenes().Register(1, [this](engine::Node& root) {
+            root.AddChild("playScreen");
+            ++playLoads;
+        });
+        engine.scenes().Load(0);
+        Frame();
+        Frame();
+    }
+    ~HomeHarness() {
+        quiz::Sound::listener() = nullptr;
+        quiz::Music::Reset();
+    }
+    HomeHarness(const HomeHarness&) = delete;
+    HomeHarness& operator=(const HomeHarness&) = delete;
+
+    void Frame() { engine.Step(1.0 / 60); }
+    void Advance(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) Frame();
+    }
+    // The first active node of that name, in tree order; none when there is none.
+    engine::Node* Find(std::string_view name) {
+        engine::Node* found = nullptr;
+        engine::WalkActive(engine.root(), [&](engine::Node& node, const engine::Placement&) {
+            if (found == nullptr && node.name() == name) found = &node;
+            return found == nullptr;
+        });
+        return found;
+    }
+    bool Visible(std::string_view name) { return Find(name) != nullptr; }
+    std::string Text(std::string_view name) {
+        engine::Node* node = Find(name);
+        auto* text = node != nullptr ? node->GetInChildren<engine::Text>() : nullptr;
+        return text != nullptr ? text->text() : "<none>";
+    }
+    // Presses and releases the middle of the node in one frame each; false when it is not on screen.
+    bool Click(std::string_view name) {
+        engine::Node* node = Find(name);
+        if (node == nullptr) return false;
+        engine::Vec2 at = node->ScreenRect().Center();
+        engine.input().QueuePointerDown(at);
+        Frame();
+        engine.input().QueuePointerUp(at);
+        Frame();
+        return true;
+    }
+    // Opens the stake dialog from the home screen's Play button and waits for it to be up.
+    quiz::BetDialog& OpenBet() {
+        Click("playButton");
+        Advance(0.4);
+        return *controller().GetDialog<quiz::BetDialog>(quiz::DialogType::Bet);
+    }
+    quiz::DialogController& controller() { return *quiz::DialogController::instance; }
+
+    ProfileHarness profile;
+    engine::Engine engine;
+    engine::Node& services = engine.root().AddChild("Services");
+    std::vector<std::string> sounds;
+    int playLoads = 0;
+};
+
+}  // namespace support
