@@ -6,25 +6,39 @@
 
 #include "app/headless.h"
 #include "app/script.h"
-#include "app/title_scene.h"
+#include "economy/bet_dialog.h"
+#include "economy/currency_ballance.h"
 #include "platform/desktop/curl_http.h"
 #include "platform/desktop/file_log.h"
 #include "platform/desktop/file_resources.h"
 #include "platform/desktop/install_stores.h"
 #include "platform/desktop/json_localization.h"
 #include "platform/desktop/paths.h"
+#include "platform/desktop/xdg_open_shell.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "records/prefs.h"
 #include "render/window.h"
+#include "review/portuguese_repair.h"
 #include "shell/dialog_controller.h"
+#include "shell/home_screen.h"
 #include "shell/phrases.h"
+#include "shell/review_placeholder.h"
 
 namespace app {
 
-void RegisterScenes(engine::Scenes& scenes) { scenes.Register(0, BuildTitleScene); }
+void RegisterScenes(engine::Scenes& scenes) {
+    scenes.Register(0, [](engine::Node& root) {
+        quiz::HomeScreen home = quiz::BuildHomeScreen(root);
+        home.controller.questionBankUpkeep = [] { quiz::PortugueseRepair::UpdateDifficultyForPortuguese(); };
+        home.coinBalanceText.Add<quiz::CurrencyBallance>(0);
+        home.rubyBalanceText.Add<quiz::CurrencyBallance>(1);
+        quiz::BuildBetDialog(home.dialogs);
+    });
+    scenes.Register(2, quiz::BuildReviewPlaceholder);
+}
 
 namespace {
 // Moves the platform's asynchronous work on once a frame (HTTP transfers), and keeps the window
@@ -91,6 +105,9 @@ void App::InstallPlatform() {
         }
     }
     quiz::SetLanguage(quiz::Prefs::GetLanguage());
+
+    // Headless runs open no browser: the addresses they would open are logged.
+    if (!options_.headless) services.shell = std::make_shared<platform::desktop::XdgOpenShell>();
 
     http_ = std::make_shared<platform::desktop::CurlHttp>();
     services.http = http_;
