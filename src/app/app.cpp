@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <random>
 
+#include "app/bot.h"
 #include "app/headless.h"
 #include "app/script.h"
+#include "game/play_screen.h"
 #include "economy/bet_dialog.h"
 #include "economy/currency_ballance.h"
 #include "platform/desktop/curl_http.h"
@@ -38,6 +41,7 @@ void RegisterScenes(engine::Scenes& scenes) {
         quiz::BuildBetDialog(home.dialogs);
     });
     scenes.Register(2, quiz::BuildReviewPlaceholder);
+    scenes.Register(1, quiz::BuildPlayScene);
 }
 
 namespace {
@@ -135,6 +139,9 @@ int App::Run() {
 int App::RunHeadless() {
     HeadlessDriver driver(*engine_, headlessClock_.get());
     driver.Frame();  // build the first scene
+    if (options_.botGames > 0) {
+        return RunBot(driver, options_.botGames, options_.seed.value_or(std::random_device{}()), std::cout);
+    }
     ScriptContext context;
     context.screenshot = [this](const std::filesystem::path& file) {
         return render::SaveScreenshot(engine_->root(), dataDir_ / "sprites", options_.windowWidth,

@@ -5,17 +5,18 @@
 #include <cstdint>
 #include <string>
 
+#include "economy/bet_utils.h"
 #include "economy/currency_controller.h"
 #include "engine/engine.h"
 #include "engine/tween.h"
 #include "game/dialog_state.h"
 #include "game/game_controller.h"
-#include "game/stake.h"
 #include "platform/random.h"
 #include "questions/utils.h"
 #include "records/const.h"
 #include "records/user_level.h"
 #include "shell/audio.h"
+#include "shell/c_utils.h"
 #include "shell/phrases.h"
 #include "shell/timer.h"
 #include "shell/toast.h"
@@ -40,7 +41,7 @@ void EndGameDialog::Show() {
     if (coinText != nullptr) coinText->SetText(Utils::NumToString(coins));
     UserLevel::AddXP(q);
 
-    int bet = Stake::GetCurrentBet();
+    int bet = BetUtils::GetCurrentBet();
     if (title != nullptr) title->SetPhrase(coins > bet ? "Congratulation" : q < 2 ? "OhNo" : "GameOver");
     if (hasCorrect != nullptr) hasCorrect->SetActive(q > 1);
     if (noCorrect != nullptr) noCorrect->SetActive(q < 2);
@@ -60,7 +61,7 @@ void EndGameDialog::Show() {
     }
 
     // The balance already holds this game's coins.
-    int stake = Const::BETS[static_cast<std::size_t>(Stake::GetBetIndex())];
+    int stake = Const::BETS[static_cast<std::size_t>(BetUtils::GetBetIndex())];
     bool staked = stake >= 1 && CurrencyController::GetBalance(0) >= stake;
     if (betText != nullptr) betText->SetText(staked ? std::to_string(stake) : std::string());
     if (coinIcon != nullptr) coinIcon->SetActive(staked);
@@ -71,7 +72,7 @@ void EndGameDialog::Show() {
 void EndGameDialog::OnReplayClick() {
     if (!IsOpen(*this)) return;
     Sound::PlayButton(Sound::Button::Default, 0.5f);
-    int index = Stake::GetBetIndex();
+    int index = BetUtils::GetBetIndex();
     int balance = CurrencyController::GetBalance(0);
     if (balance >= Const::BETS[static_cast<std::size_t>(index)]) {
         PlayNewGame(index);
@@ -80,7 +81,7 @@ void EndGameDialog::OnReplayClick() {
     } else {
         // The last stake is out of reach: play for the lowest one, and remember that choice.
         PlayNewGame(0);
-        Stake::SetBetIndex(0);
+        BetUtils::SetBetIndex(0);
     }
 }
 
@@ -104,7 +105,7 @@ void EndGameDialog::OnHomeClick() {
 
 void EndGameDialog::Close() {
     Dialog::Close();
-    if (gotoHome) engine::Engine::Get().scenes().Load(0);
+    if (gotoHome) CUtils::LoadScene(0, false);
 }
 
 // Confetti over the result: gold, amber, green and white strips falling from above the screen.

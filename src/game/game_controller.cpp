@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "economy/bet_utils.h"
 #include "economy/currency_controller.h"
 #include "engine/engine.h"
 #include "engine/tween.h"
@@ -12,7 +13,6 @@
 #include "game/end_game_dialog.h"
 #include "game/leave_game_dialog.h"
 #include "game/question_button.h"
-#include "game/stake.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "questions/utils.h"
@@ -417,11 +417,11 @@ void GameController::LeaveGameClick(float delay) {
     StopSpeaking();
     UserLevel::AddXP(currentQuestion);
     UpdateStatisticBeforeLeaveGame();
-    Schedule(delay, [] { engine::Engine::Get().scenes().Load(0); });
+    Schedule(delay, [] { CUtils::LoadScene(0, false); });
 }
 
 void GameController::GoHomeScreen() {
-    engine::Engine::Get().scenes().Load(0);
+    CUtils::LoadScene(0, false);
 }
 
 void GameController::OpenReportDialog() {
@@ -499,7 +499,7 @@ QuestionAward GameController::GetQuestionAward() const {
 }
 
 int GameController::GetCoin(int baseCoin) {
-    std::int64_t stake = Stake::GetCurrentBet();
+    std::int64_t stake = BetUtils::GetCurrentBet();
     if (stake <= 0) stake = 50;
     // Widened: the product of a large weight and the largest stake would not fit in 32 bits.
     std::int64_t coins = std::int64_t{baseCoin} * stake / 5;

@@ -2,9 +2,9 @@
 // leave dialog and its race with the countdown, and the claim dialog.
 #include <gtest/gtest.h>
 
+#include "economy/bet_utils.h"
 #include "game/claim_dialog.h"
 #include "game/end_game_dialog.h"
-#include "game/stake.h"
 #include "records/const.h"
 #include "support/play_harness.h"
 
@@ -45,7 +45,7 @@ TEST_P(Endings, PayTheCoinsOfTheLastRungAnsweredRightOnce) {
     auto files = support::Fixture::TenWordQuestions();
     if (e.how == Ending::NoQuestion) files[e.rung] = "not a question record\n";
     PlayHarness game(files);
-    Stake::SetBetIndex(e.betIndex);
+    BetUtils::SetBetIndex(e.betIndex);
     int before = PlayHarness::Coins();
     game.Open();
     game.ClimbTo(e.rung);
@@ -148,7 +148,7 @@ TEST(EndGameDialog, ReplayStakesTheSameBetAgainOrFallsBackToTheLowestAndStartsAN
     for (const Case& k : cases) {
         SCOPED_TRACE(k.betIndex);
         PlayHarness game;
-        Stake::SetBetIndex(k.betIndex);
+        BetUtils::SetBetIndex(k.betIndex);
         game.Open();
         CurrencyController::SetBalance(0, k.balanceAfterGame);
         game.ToAnswering();
@@ -162,7 +162,7 @@ TEST(EndGameDialog, ReplayStakesTheSameBetAgainOrFallsBackToTheLowestAndStartsAN
         game.Click("replayButton");
         game.Click("replayButton");  // pressed again while it closes
         EXPECT_EQ(PlayHarness::Coins(), k.balanceAfterReplay);
-        EXPECT_EQ(Stake::GetBetIndex(), k.betIndexAfter);
+        EXPECT_EQ(BetUtils::GetBetIndex(), k.betIndexAfter);
         EXPECT_EQ(Prefs::NumGames(), 1);
         game.Advance(1.0 + 1e-3);
         EXPECT_EQ(Prefs::NumGames(), 2) << "one new game";

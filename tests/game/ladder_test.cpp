@@ -6,8 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "economy/bet_utils.h"
 #include "game/question_button.h"
-#include "game/stake.h"
 #include "support/play_harness.h"
 
 namespace quiz {
@@ -30,16 +30,16 @@ TEST(GetCoin, ScalesTheRungsWeightByTheStakeWithoutOverflowing) {
         {6, -7, -7000},   {1, 1, 20},
     };
     for (const Case& k : cases) {
-        Stake::SetBetIndex(k.betIndex);
+        BetUtils::SetBetIndex(k.betIndex);
         EXPECT_EQ(GameController::GetCoin(k.baseCoin), k.coins) << k.betIndex << " " << k.baseCoin;
     }
-    Stake::SetBetIndex(99);  // a stored index outside the table plays without a stake
+    BetUtils::SetBetIndex(99);  // a stored index outside the table plays without a stake
     EXPECT_EQ(GameController::GetCoin(3), 30);
 }
 
 TEST(Ladder, FadesInAtGameStartWithTheRungsMoneyAndCoinsAndTheFirstRungPulsing) {
     PlayHarness game;
-    Stake::SetBetIndex(1);
+    BetUtils::SetBetIndex(1);
     game.Open();
     EXPECT_NE(game.Find("rung14"), nullptr) << "the first row to fade in";
     EXPECT_EQ(game.Find("rung1"), nullptr) << "hidden until it fades in, 0.65 s after the first";
