@@ -1,5 +1,6 @@
 #include "economy/bet_dialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/bet_utils.h"
