@@ -5,8 +5,8 @@
 
 #include "economy/bet_utils.h"
 #include "economy/currency_controller.h"
+#include "platform/text_format.h"
 #include "records/const.h"
-#include "records/phrase_format.h"
 #include "records/user_level.h"
 #include "shell/audio.h"
 #include "shell/c_utils.h"
@@ -36,7 +36,7 @@ void CollectGraphics(Node& node, std::vector<std::pair<engine::Graphic*, Color>>
 
 std::string BetDialog::UnlockText(int level) {
     std::string name = BetUtils::UppercaseWords(BetUtils::ToLower(UserLevel::LevelName(level)));
-    return FormatPhrase(Translate("UnlockAt"), name);
+    return platform::FormatText(Translate("UnlockAt"), {name});
 }
 
 void BetDialog::FindWidgets() {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/localization.h"
-#include "records/phrase_format.h"
+#include "platform/text_format.h"
 #include "records/prefs.h"
 
 namespace quiz {
@@ -51,9 +51,10 @@ StatisticFigures Statistics::Figures() {
     float average = Prefs::AverageQuestionsReached();
     StatisticFigures f;
     f.numGamesTxt = std::to_string(games);
-    f.numWinTxt = FormatPhrase(platform::Translate("Wins"), std::to_string(won));
+    f.numWinTxt = platform::FormatText(platform::Translate("Wins"), {std::to_string(won)});
     f.numQuestTxt = std::to_string(questions);
-    f.numCorrectQuesTxt = FormatPhrase(platform::Translate("CorrectAnswer"), std::to_string(correct));
+    f.numCorrectQuesTxt =
+        platform::FormatText(platform::Translate("CorrectAnswer"), {std::to_string(correct)});
     f.moneyTxt = std::to_string(Prefs::WinCoins());
     f.winRateTxt = RateText(won, games);
     f.winrateProgress = Ratio(static_cast<float>(won), static_cast<float>(games));

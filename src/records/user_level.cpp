@@ -7,8 +7,8 @@
 
 #include "platform/localization.h"
 #include "platform/store.h"
+#include "platform/text_format.h"
 #include "records/expert_levels.h"
-#include "records/phrase_format.h"
 
 namespace quiz {
 namespace {
@@ -60,8 +60,8 @@ int UserLevel::BadgeIndex(int level) {
 std::string UserLevel::LevelName(int level) {
     int a = BadgeIndex(level);
     if (a > 11) return platform::Translate(LevelNames[4]);
-    return FormatPhrase(platform::Translate(LevelNames[static_cast<std::size_t>(a / 3)]),
-                        std::to_string(a % 3 + 1));
+    return platform::FormatText(platform::Translate(LevelNames[static_cast<std::size_t>(a / 3)]),
+                                {std::to_string(a % 3 + 1)});
 }
 
 float UserLevel::Progress() {
