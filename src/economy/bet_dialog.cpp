@@ -160,21 +160,6 @@ constexpr Vec2 kViewport = {780, 560};
 constexpr Vec2 kPage = {740, 540};
 constexpr float kViewportY = 520;
 
-// A node centred on (x, y) of the panel, (0, 0) being its top left corner.
-Node& At(Node& parent, std::string name, Vec2 center, Vec2 size) {
-    Node& node = parent.AddChild(std::move(name));
-    node.SetAnchor({0, 0});
-    node.SetPosition(center);
-    node.SetSize(size);
-    return node;
-}
-
-engine::Image& Picture(Node& node, std::string sprite, Color color = {}) {
-    auto& image = node.Add<engine::Image>(std::move(sprite), color);
-    image.raycastTarget = false;
-    return image;
-}
-
 void BuildPage(Node& content, std::size_t i) {
     Node& page = content.AddChild("page" + std::to_string(i));
     page.SetSize(kPage);
@@ -182,11 +167,11 @@ void BuildPage(Node& content, std::size_t i) {
     page.Add<engine::Image>("bet_city_" + std::to_string(i));
     Node& lock = page.AddChild("Lock");
     lock.Stretch();
-    Picture(lock, "bet_lock_cover");
+    ui::AddPicture(lock, "bet_lock_cover");
     Node& icon = lock.AddChild("icon");
     icon.SetAnchor({0.5f, 0.42f});
     icon.SetSize({150, 180});
-    Picture(icon, "bet_lock");
+    ui::AddPicture(icon, "bet_lock");
     auto& text = ui::AddText(lock, "Text", std::string(), {0.5f, 0.8f}, {kPage.x - 60, 80}, 50, ui::kGold);
     text.SetFont(engine::FontRole::Bold);
     text.SetWrap(false);
@@ -206,7 +191,7 @@ BetDialog& BuildBetDialog(Node& parent) {
     title.SetMinFontSize(34);
     b.CloseButton();
 
-    Node& viewport = At(panel, "scrollRect", {kPanel.x / 2, kViewportY}, kViewport);
+    Node& viewport = ui::PlaceAt(panel, "scrollRect", {kPanel.x / 2, kViewportY}, kViewport);
     viewport.Add<engine::Clip>();
     Node& content = viewport.AddChild("content");
     for (std::size_t i = 0; i < BetDialog::CityNames.size(); ++i) BuildPage(content, i);
@@ -216,19 +201,19 @@ BetDialog& BuildBetDialog(Node& parent) {
     pager.scaleItem = {true, 0.86f, 1.0f, 0.3};
 
     auto arrow = [&](const char* name, const char* sprite, float x) {
-        Node& node = At(panel, name, {x, kViewportY}, {84, 150});
+        Node& node = ui::PlaceAt(panel, name, {x, kViewportY}, {84, 150});
         node.Add<engine::Image>(sprite);
         node.Add<engine::Button>();
     };
     arrow("prevPageButton", "bet_arrow_left", 50);
     arrow("nextPageButton", "bet_arrow_right", kPanel.x - 50);
 
-    Node& dots = At(panel, "indicators", {kPanel.x / 2, 838}, {kPanel.x, 40});
+    Node& dots = ui::PlaceAt(panel, "indicators", {kPanel.x / 2, 838}, {kPanel.x, 40});
     for (std::size_t i = 0; i < BetDialog::CityNames.size(); ++i) {
         float x = kPanel.x / 2 + 48 * (static_cast<float>(i) - 3);
-        Picture(At(dots, "dot" + std::to_string(i), {x, 20}, {26, 26}), "bet_dot_off");
-        Node& on = At(dots, "current" + std::to_string(i), {x, 20}, {34, 34});
-        Picture(on, "bet_dot_on");
+        ui::AddPicture(ui::PlaceAt(dots, "dot" + std::to_string(i), {x, 20}, {26, 26}), "bet_dot_off");
+        Node& on = ui::PlaceAt(dots, "current" + std::to_string(i), {x, 20}, {34, 34});
+        ui::AddPicture(on, "bet_dot_on");
         on.SetActive(i == 0);
         pager.indicators.push_back(&on);
     }
@@ -238,11 +223,11 @@ BetDialog& BuildBetDialog(Node& parent) {
     city.SetFont(engine::FontRole::Bold);
     city.SetWrap(false);
 
-    Node& stake = At(panel, "stake", {480, 1065}, {820, 100});
+    Node& stake = ui::PlaceAt(panel, "stake", {480, 1065}, {820, 100});
     Node& icon = stake.AddChild("coinIcon");
     icon.SetAnchor({0.5f, 0.5f});
     icon.SetSize({84, 84});
-    Picture(icon, "home_coin");
+    ui::AddPicture(icon, "home_coin");
     auto& amount =
         ui::AddText(stake, "coinText", std::string(), {0.5f, 0.5f}, {360, 96}, 76, engine::Color::White());
     amount.SetFont(engine::FontRole::Bold);

@@ -6,6 +6,7 @@
 
 #include "records/const.h"
 #include "records/protected_prefs.h"
+#include "records/utf16.h"
 
 namespace quiz {
 namespace {
@@ -31,24 +32,6 @@ Decoded Decode(std::string_view s, std::size_t i) {
         cp = (cp << 6) | (byte(i + k) & 0x3F);
     }
     return {cp, n, true};
-}
-
-void Encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // Case pairs of the scripts the game's languages write in: to upper case when `toUpper`, else to lower
@@ -118,7 +101,7 @@ std::string BetUtils::UppercaseWords(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         Decoded d = Decode(text, i);
         if (d.valid && wordStart && IsLower(d.cp)) {
-            Encode(MapCase(d.cp, true), out);
+            AppendUtf8(MapCase(d.cp, true), out);
         } else {
             out.append(text.substr(i, d.length));
         }
@@ -134,7 +117,7 @@ std::string BetUtils::ToLower(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         Decoded d = Decode(text, i);
         if (d.valid) {
-            Encode(MapCase(d.cp, false), out);
+            AppendUtf8(MapCase(d.cp, false), out);
         } else {
             out.append(text.substr(i, d.length));
         }

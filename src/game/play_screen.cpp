@@ -26,15 +26,6 @@ constexpr float kWidth = 1080;
 constexpr Color kSilver = ui::kSilverBlue;
 constexpr Color kPale = ui::kLightText;
 
-// A node centred at `center` (screen coordinates of a full-screen parent) with `size`.
-Node& Place(Node& parent, std::string name, Vec2 center, Vec2 size) {
-    Node& node = parent.AddChild(std::move(name));
-    node.SetAnchor({0, 0});
-    node.SetPosition(center);
-    node.SetSize(size);
-    return node;
-}
-
 engine::Text& Label(Node& parent, std::string name, Vec2 anchor, Vec2 size, float fontSize, Color color,
                     std::string phrase = {}, FontRole font = FontRole::Regular) {
     auto& text = ui::AddText(parent, std::move(name), std::move(phrase), anchor, size, fontSize, color);
@@ -96,11 +87,11 @@ void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data)
 
     Label(ladder, "ladderTitle", {0.5f, 0.052f}, {900, 100}, 66, ui::kGold, "LadderTitle", FontRole::Bold);
 
-    Node& top = Place(ladder, "oneMilQuestionTr", {kWidth / 2, 212}, {980, 112});
+    Node& top = ui::PlaceAt(ladder, "oneMilQuestionTr", {kWidth / 2, 212}, {980, 112});
     BuildRung(top, game, PlayScreenData::kRungs, data);
     game.oneMilQuestionTr = &top;
 
-    Node& list = Place(ladder, "listQuestionTr", {kWidth / 2, 940}, {960, 1316});
+    Node& list = ui::PlaceAt(ladder, "listQuestionTr", {kWidth / 2, 940}, {960, 1316});
     game.listQuestionTr = &list;
     for (int i = 0; i < PlayScreenData::kRungs - 1; ++i) {
         int rung = PlayScreenData::kRungs - 1 - i;
@@ -111,7 +102,7 @@ void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data)
         BuildRung(row, game, rung, data);
     }
 
-    Node& quit = Place(ladder, "quitLine", {kWidth / 2, 1700}, {900, 130});
+    Node& quit = ui::PlaceAt(ladder, "quitLine", {kWidth / 2, 1700}, {900, 130});
     quit.Add<engine::Image>("play_quit_panel").raycastTarget = false;
     auto& label = Label(quit, "quitLabel", {0.36f, 0.5f}, {560, 80}, 44, kPale, "QuitNowKeep");
     label.SetAlign(HAlign::Left);
@@ -127,7 +118,7 @@ void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data)
 
 void BuildSupport(Node& parent, std::string name, std::string icon, float x, Vec2 iconSize,
                   engine::Node*& field) {
-    Node& node = Place(parent, std::move(name), {x, 505}, {212, 124});
+    Node& node = ui::PlaceAt(parent, std::move(name), {x, 505}, {212, 124});
     node.Add<engine::Image>("play_lifeline_button");
     PlainButton(node);
     Node& image = node.AddChild("Image");
@@ -145,8 +136,8 @@ void BuildAnswers(Node& screen, GameController& game, const PlayScreenData& data
     Node& answers = screen.AddChild("answersTr");
     answers.Stretch();
     for (int i = 0; i < 4; ++i) {
-        Node& slot = Place(answers, "answerSlot" + std::to_string(i),
-                           {kWidth / 2, 1190.0f + 175.0f * static_cast<float>(i)}, {1000, 150});
+        Node& slot = ui::PlaceAt(answers, "answerSlot" + std::to_string(i),
+                                 {kWidth / 2, 1190.0f + 175.0f * static_cast<float>(i)}, {1000, 150});
         Node& button = slot.AddChild("answerButtons" + std::to_string(i));
         button.SetSize({1000, 150});
         button.Add<engine::Image>(data.normalAnswerButtonSprite);
@@ -177,7 +168,7 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
     game.mainScreen = &main;
 
     // The prize of this question, top left.
-    Node& prize = Place(main, "prizePanel", {215, 150}, {370, 210});
+    Node& prize = ui::PlaceAt(main, "prizePanel", {215, 150}, {370, 210});
     prize.Add<engine::Image>("play_prize_panel").raycastTarget = false;
     game.questionNumberText = &Label(prize, "questionNumberText", {0.5f, 0.2f}, {320, 50}, 34, kSilver);
     game.moneyText = &Label(prize, "moneyText", {0.5f, 0.5f}, {330, 80}, 60, ui::kGold, {}, FontRole::Bold);
@@ -187,12 +178,12 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
     Icon(prize, "coinIcon", "play_coin", {0.63f, 0.8f}, {48, 48});
 
     // The host's voice, top right.
-    Node& voice = Place(main, "voiceIcon", {958, 150}, {150, 150});
+    Node& voice = ui::PlaceAt(main, "voiceIcon", {958, 150}, {150, 150});
     voice.Add<engine::Image>("play_round_button").raycastTarget = false;
     game.mcImage = &Icon(voice, "mcImage", data.mcOn, {0.5f, 0.5f}, {92, 92});
 
     // The countdown ring with its number, top centre.
-    Node& timer = Place(main, "timer", {kWidth / 2, 215}, {300, 300});
+    Node& timer = ui::PlaceAt(main, "timer", {kWidth / 2, 215}, {300, 300});
     timer.Add<engine::Image>("play_timer_track").raycastTarget = false;
     Node& ring = timer.AddChild("timerProgress");
     ring.Stretch();
@@ -212,7 +203,7 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
     BuildSupport(main, "supportExpert", "play_lifeline_expert", 915, {92, 92}, game.supportExpert);
 
     // The question.
-    Node& panel = Place(main, "questionPanel", {kWidth / 2, 850}, {1040, 440});
+    Node& panel = ui::PlaceAt(main, "questionPanel", {kWidth / 2, 850}, {1040, 440});
     panel.Add<engine::Image>("play_question_panel").raycastTarget = false;
     auto& question = Label(panel, "questionText", {0.5f, 0.5f}, {900, 340}, 54, Color::White());
     question.SetMinFontSize(34);

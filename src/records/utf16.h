@@ -8,6 +8,8 @@
 namespace quiz {
 
 std::u16string ToUtf16(std::string_view utf8);
+// Appends one code point as UTF-8.
+void AppendUtf8(char32_t cp, std::string& out);
 std::string FromUtf16(std::u16string_view utf16);
 
 // The code units as little-endian bytes, without a byte-order mark, and back (an odd last byte is dropped).

@@ -17,29 +17,14 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 
-// A node centred on (x, y) of the logical screen, (0, 0) being its top left corner.
-Node& At(Node& parent, std::string name, Vec2 center, Vec2 size) {
-    Node& node = parent.AddChild(std::move(name));
-    node.SetAnchor({0, 0});
-    node.SetPosition(center);
-    node.SetSize(size);
-    return node;
-}
-
-engine::Image& Picture(Node& node, std::string sprite, Color color = {}) {
-    auto& image = node.Add<engine::Image>(std::move(sprite), color);
-    image.raycastTarget = false;
-    return image;
-}
-
 void BuildLevelBadge(Node& screen) {
-    Node& badge = At(screen, "levelBadge", {290, 118}, {520, 190});
+    Node& badge = ui::PlaceAt(screen, "levelBadge", {290, 118}, {520, 190});
     auto& level = badge.Add<UserLevel>();
     for (int i = 1; i <= UserLevel::TOTAL_LEVEL; ++i)
         level.levelSprites.push_back("level_badge_" + std::to_string(i));
 
-    Node& picture = At(badge, "badgeImage", {85, 95}, {160, 160});
-    level.image = &Picture(picture, "level_badge_1");
+    Node& picture = ui::PlaceAt(badge, "badgeImage", {85, 95}, {160, 160});
+    level.image = &ui::AddPicture(picture, "level_badge_1");
 
     auto& name = ui::AddText(badge, "levelText", std::string(), {0, 0}, {330, 70}, 50, ui::kGold);
     name.node().SetPosition({350, 68});
@@ -49,11 +34,11 @@ void BuildLevelBadge(Node& screen) {
     name.SetMinFontSize(30);
     level.levelText = &name;
 
-    Node& bar = At(badge, "progressBar", {335, 128}, {300, 34});
-    Picture(bar, "home_bar_back");
+    Node& bar = ui::PlaceAt(badge, "progressBar", {335, 128}, {300, 34});
+    ui::AddPicture(bar, "home_bar_back");
     Node& fill = bar.AddChild("fill");
     fill.Stretch(5);
-    auto& fillImage = Picture(fill, "home_bar_fill");
+    auto& fillImage = ui::AddPicture(fill, "home_bar_fill");
     fillImage.SetFillMethod(engine::FillMethod::Horizontal);
     fillImage.SetFillAmount(0);
     level.progress = &fillImage;
@@ -63,13 +48,13 @@ void BuildLevelBadge(Node& screen) {
 Node& BuildBalance(Node& screen, HomeController& controller, const char* prefix, const char* icon, float y,
                    int shopPage) {
     std::string name(prefix);
-    Node& pill = At(screen, name + "Balance", {850, y}, {330, 92});
-    Picture(pill, "home_pill");
+    Node& pill = ui::PlaceAt(screen, name + "Balance", {850, y}, {330, 92});
+    ui::AddPicture(pill, "home_pill");
     Node& iconNode = pill.AddChild(name + "BalanceIcon");
     iconNode.SetAnchor({0, 0.5f});
     iconNode.SetPosition({44, 0});
     iconNode.SetSize({104, 104});
-    Picture(iconNode, icon);
+    ui::AddPicture(iconNode, icon);
     auto& amount =
         ui::AddText(pill, name + "BalanceText", std::string(), {0, 0.5f}, {150, 70}, 46, Color::White());
     amount.node().SetPosition({182, 0});
@@ -101,12 +86,12 @@ void BuildDialogButtons(Node& screen, HomeController& controller) {
         {"shopButton", "home_icon_shop", "Shop", nullptr},
         {"showLeaderboardButton", "home_icon_leaderboard", "Leaderboard", &HomeController::ShowLeaderboard},
     }};
-    Node& bar = At(screen, "dialogButtons", {540, 1755}, {1080, 330});
-    Picture(bar, "home_bottom_bar");
+    Node& bar = ui::PlaceAt(screen, "dialogButtons", {540, 1755}, {1080, 330});
+    ui::AddPicture(bar, "home_bottom_bar");
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const DialogButton& b = buttons[i];
         float x = 108 + 216 * static_cast<float>(i);
-        Node& node = At(bar, b.name, {x, 108}, {164, 164});
+        Node& node = ui::PlaceAt(bar, b.name, {x, 108}, {164, 164});
         node.Add<engine::Image>("home_round");
         auto& button = node.Add<engine::Button>();
         if (b.operation != nullptr) {
@@ -116,7 +101,7 @@ void BuildDialogButtons(Node& screen, HomeController& controller) {
         }
         Node& icon = node.AddChild("icon");
         icon.Stretch(30);
-        Picture(icon, b.icon);
+        ui::AddPicture(icon, b.icon);
         auto& label = ui::AddText(bar, std::string(b.name) + "Label", b.phrase, {0, 0}, {212, 56}, 36);
         label.node().SetPosition({x, 222});
         label.SetWrap(false);
@@ -126,7 +111,7 @@ void BuildDialogButtons(Node& screen, HomeController& controller) {
 
 // The links out of the game appear only where an address is configured.
 void BuildLinkButtons(Node& screen) {
-    Node& more = At(screen, "moreGamesButton", {130, 1385}, {110, 110});
+    Node& more = ui::PlaceAt(screen, "moreGamesButton", {130, 1385}, {110, 110});
     more.Add<engine::Image>("home_more_games");
     more.Add<engine::Button>();
     more.Add<ButtonMoreGames>();
@@ -135,7 +120,7 @@ void BuildLinkButtons(Node& screen) {
     std::string pageId = ConfigController::instance != nullptr
                              ? ConfigController::Config().facebookPageID
                              : ConfigController::InitialConfig().facebookPageID;
-    Node& social = At(screen, "socialPageButton", {950, 1385}, {110, 110});
+    Node& social = ui::PlaceAt(screen, "socialPageButton", {950, 1385}, {110, 110});
     social.Add<engine::Image>("home_social");
     social.Add<engine::Button>();
     social.Add<ButtonFacebookPage>().facebookPageID = pageId;
@@ -150,14 +135,14 @@ HomeScreen BuildHomeScreen(Node& root) {
     screen.Add<FirstSceneController>();
     auto& controller = screen.Add<HomeController>();
 
-    Node& top = At(screen, "topBar", {540, 125}, {1080, 250});
-    Picture(top, "home_top_bar");
+    Node& top = ui::PlaceAt(screen, "topBar", {540, 125}, {1080, 250});
+    ui::AddPicture(top, "home_top_bar");
     BuildLevelBadge(screen);
     Node& coins = BuildBalance(screen, controller, "coin", "home_coin", 70, 0);
     Node& rubies = BuildBalance(screen, controller, "ruby", "home_ruby", 175, 1);
 
-    Node& logo = At(screen, "logo", {540, 560}, {500, 500});
-    Picture(logo, "home_logo");
+    Node& logo = ui::PlaceAt(screen, "logo", {540, 560}, {500, 500});
+    ui::AddPicture(logo, "home_logo");
     auto& title = ui::AddText(screen, "titleText", "GameTitle", {0, 0}, {1000, 150}, 132, ui::kGold);
     title.node().SetPosition({540, 900});
     title.SetFont(engine::FontRole::Bold);

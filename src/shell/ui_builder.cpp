@@ -12,6 +12,20 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 
+Node& PlaceAt(Node& parent, std::string name, Vec2 center, Vec2 size) {
+    Node& node = parent.AddChild(std::move(name));
+    node.SetAnchor({0, 0});
+    node.SetPosition(center);
+    node.SetSize(size);
+    return node;
+}
+
+engine::Image& AddPicture(Node& node, std::string sprite, Color color) {
+    auto& image = node.Add<engine::Image>(std::move(sprite), color);
+    image.raycastTarget = false;
+    return image;
+}
+
 engine::Text& AddText(Node& parent, std::string name, std::string phrase, Vec2 anchor, Vec2 size,
                       float fontSize, Color color) {
     Node& node = parent.AddChild(std::move(name));

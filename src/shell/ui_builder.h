@@ -38,6 +38,11 @@ inline constexpr engine::Color kDim = engine::Color::Black(0.65f);
 inline constexpr const char* kPrimaryButton = "button_gold";
 inline constexpr const char* kSecondaryButton = "button_silver";
 
+// A child named `name` whose centre stands at `center` of its parent's rectangle, measured from the
+// parent's top left corner, with `size`: for laying a screen out from a drawing.
+engine::Node& PlaceAt(engine::Node& parent, std::string name, engine::Vec2 center, engine::Vec2 size);
+// A picture that lets presses through to what is under it.
+engine::Image& AddPicture(engine::Node& node, std::string sprite, engine::Color color = {});
 // A text child named `name` at `anchor` of its parent, bound to `phrase` unless that is empty.
 engine::Text& AddText(engine::Node& parent, std::string name, std::string phrase, engine::Vec2 anchor,
                       engine::Vec2 size, float fontSize = 48, engine::Color color = kLightText);
