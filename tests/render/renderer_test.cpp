@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/engine.h"
 #include "render/fonts.h"
 #include "render/renderer.h"
@@ -136,6 +139,51 @@ TEST(Renderer, ARedrawOfWhatChangedLeavesNoTraceWhereANodeWas) {
     canvas.Draw(engine);
     EXPECT_LT(canvas.At(840, 960).r, 10);
     EXPECT_EQ(canvas.renderer.Draw(engine.root()).w, 0);  // nothing changed: nothing drawn
+}
+
+TEST(Renderer, FramesRedrawnPieceByPieceEndExactlyAsAFullRedraw) {
+    // A busy screen: moving, scaling, fading, recolouring, retexting and hiding nodes, with children
+    // that follow their parents. Every frame repaints only what changed; the last one must equal a
+    // frame painted whole.
+    engine::Engine engine;
+    auto& background = FullScreen(engine, "background");
+    background.node().SetName("background");
+    std::vector<engine::Node*> boxes;
+    for (int i = 0; i < 8; ++i) {
+        auto& box = engine.root().AddChild("box" + std::to_string(i));
+        box.SetSize({220, 160});
+        box.SetPosition({-400.0f + 110 * i, -700.0f + 190 * i});
+        box.Add<engine::Image>(i % 2 ? "answer_button" : "", engine::Color::Hex(0x203080 + 0x101010 * i));
+        auto& label = box.AddChild("label");
+        label.Stretch();
+        label.Add<engine::Text>("Row " + std::to_string(i), 40);
+        if (i % 3 == 0) box.Add<engine::CanvasGroup>();
+        boxes.push_back(&box);
+    }
+    engine::Tween::Scale(*boxes[0], {1.3f, 1.3f}, 0.4).Loops(engine::TweenRef::kInfinite, true);
+    engine::Tween::MoveLocalX(*boxes[1], 300, 0.7).Loops(engine::TweenRef::kInfinite, true);
+    engine::Tween::Alpha(*boxes[3]->Get<engine::CanvasGroup>(), 1, 0.2f, 0.5).Loops(engine::TweenRef::kInfinite, true);
+    engine::Tween::Color(*boxes[4]->Get<engine::Image>(), engine::Color::Hex(0xE74C3C), 0.6);
+    Canvas partial;
+    for (int frame = 0; frame < 90; ++frame) {
+        engine.Step(1.0 / 30);
+        if (frame % 10 == 5) boxes[5]->SetActive(!boxes[5]->activeSelf());
+        if (frame % 7 == 3) boxes[6]->Find("label")->Get<engine::Text>()->SetText("Frame " + std::to_string(frame));
+        if (frame == 40) boxes[7]->Destroy();
+        if (frame == 60) boxes[2]->SetAsLastSibling();
+        partial.Draw(engine);
+    }
+    Canvas whole;
+    whole.renderer.Draw(engine.root(), true);
+    SDL_RenderPresent(whole.sdl);
+    int differing = 0;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 108; ++x) {
+            SDL_Color a = partial.At(x * 10.0f + 5, y * 10.0f + 5), b = whole.At(x * 10.0f + 5, y * 10.0f + 5);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(Fonts, ScriptDecidesTheFace) {
