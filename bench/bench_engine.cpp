@@ -17,7 +17,8 @@ void BuildBusyScreen(engine::Engine& engine) {
     screen.Add<Image>("background");
     int tweens = 0;
     auto pulse = [&](Node& node) {
-        if (tweens++ < 20) Tween::Scale(node, {1.04f, 1.04f}, 0.5 + 0.01 * tweens).Loops(TweenRef::kInfinite, true);
+        if (tweens++ < 20)
+            Tween::Scale(node, {1.04f, 1.04f}, 0.5 + 0.01 * tweens).Loops(TweenRef::kInfinite, true);
     };
     for (int row = 0; row < 15; ++row) {
         auto& rung = screen.AddChild("rung" + std::to_string(row + 1));

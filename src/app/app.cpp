@@ -8,9 +8,9 @@
 #include "app/bot.h"
 #include "app/headless.h"
 #include "app/script.h"
-#include "game/play_screen.h"
 #include "economy/bet_dialog.h"
 #include "economy/currency_ballance.h"
+#include "game/play_screen.h"
 #include "platform/desktop/curl_http.h"
 #include "platform/desktop/file_log.h"
 #include "platform/desktop/file_resources.h"
@@ -48,14 +48,14 @@ namespace {
 // Moves the platform's asynchronous work on once a frame (HTTP transfers), and keeps the window
 // awake while some is under way.
 class PlatformPump final : public engine::Behaviour {
-public:
+  public:
     explicit PlatformPump(std::shared_ptr<platform::desktop::CurlHttp> http) : http_(std::move(http)) {}
     void Update(float) override {
         http_->Poll();
         animatesEveryFrame = http_->pendingCount() > 0;
     }
 
-private:
+  private:
     std::shared_ptr<platform::desktop::CurlHttp> http_;
 };
 }  // namespace
@@ -85,7 +85,8 @@ void App::InstallPlatform() {
     std::error_code error;
     std::filesystem::create_directories(profileDir_, error);
     // Headless runs keep standard error for script errors only; the log file has every line.
-    services.log = std::make_shared<platform::desktop::FileLog>(profileDir_ / "quizladder.log", !options_.headless);
+    services.log =
+        std::make_shared<platform::desktop::FileLog>(profileDir_ / "quizladder.log", !options_.headless);
     if (error) platform::LogError("profile: cannot create " + profileDir_.string() + ": " + error.message());
 
     auto settings = std::make_shared<platform::Settings>();
@@ -94,7 +95,8 @@ void App::InstallPlatform() {
 
     platform::desktop::InstallStores(profileDir_);
 
-    dataDir_ = options_.dataDir.empty() ? platform::desktop::DefaultDataDir(nullptr) : std::filesystem::path(options_.dataDir);
+    dataDir_ = options_.dataDir.empty() ? platform::desktop::DefaultDataDir(nullptr)
+                                        : std::filesystem::path(options_.dataDir);
     services.resources = std::make_shared<platform::desktop::FileResources>(dataDir_);
 
     services.localization = std::make_shared<platform::desktop::JsonLocalization>();
@@ -116,12 +118,14 @@ void App::InstallPlatform() {
     http_ = std::make_shared<platform::desktop::CurlHttp>();
     services.http = http_;
 
-    services.random = options_.seed ? std::make_shared<platform::Random>(*options_.seed) : std::make_shared<platform::Random>();
+    services.random = options_.seed ? std::make_shared<platform::Random>(*options_.seed)
+                                    : std::make_shared<platform::Random>();
 
     if (options_.headless) {
         // Simulated runs move the device clock with game time, and by script.
         auto& system = platform::DeviceClock();
-        headlessClock_ = std::make_shared<platform::ManualClock>(system.NowUnixSeconds(), system.LocalOffsetSeconds());
+        headlessClock_ =
+            std::make_shared<platform::ManualClock>(system.NowUnixSeconds(), system.LocalOffsetSeconds());
         services.clock = headlessClock_;
     }
 }

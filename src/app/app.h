@@ -15,7 +15,7 @@ class CurlHttp;
 namespace app {
 
 class App {
-public:
+  public:
     explicit App(Options options);
     ~App();
     App(const App&) = delete;
@@ -28,7 +28,7 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
     const std::filesystem::path& profileDir() const { return profileDir_; }
 
-private:
+  private:
     void InstallPlatform();
     int RunHeadless();
 

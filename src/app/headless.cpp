@@ -109,10 +109,13 @@ std::string HeadlessDriver::Dump(engine::Node* from) const {
         if (base < 0) base = p.depth;
         std::string line = std::to_string(p.depth - base) + " " + node.name();
         if (auto* text = node.Get<engine::Text>()) line += " " + Quote(text->text());
-        if (auto* button = node.Get<engine::Button>()) line += button->IsInteractableNow() ? " button on" : " button off";
+        if (auto* button = node.Get<engine::Button>())
+            line += button->IsInteractableNow() ? " button on" : " button off";
         if (auto* image = node.Get<engine::Image>()) {
-            line += " image " + (image->sprite().empty() ? std::string("-") : image->sprite()) + " " + Hex(image->color());
-            if (image->fillMethod() != engine::FillMethod::None) line += " fill " + Number(image->fillAmount());
+            line += " image " + (image->sprite().empty() ? std::string("-") : image->sprite()) + " " +
+                    Hex(image->color());
+            if (image->fillMethod() != engine::FillMethod::None)
+                line += " fill " + Number(image->fillAmount());
         }
         if (auto* group = node.Get<engine::CanvasGroup>()) line += " alpha " + Number(group->alpha());
         out += line;

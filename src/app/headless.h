@@ -10,7 +10,7 @@
 namespace app {
 
 class HeadlessDriver {
-public:
+  public:
     // `clock` is the device clock that `wait` moves along with game time (may be null).
     HeadlessDriver(engine::Engine& engine, platform::ManualClock* clock) : engine_(engine), clock_(clock) {}
 
@@ -36,7 +36,7 @@ public:
     std::string Dump(engine::Node* from) const;
     engine::Engine& engine() { return engine_; }
 
-private:
+  private:
     engine::Engine& engine_;
     platform::ManualClock* clock_;
 };

@@ -17,7 +17,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("quizladder ") + QL_VERSION);
     std::string window;
     std::uint64_t seed = 0;
-    cli.add_option("--profile", o.profileDir, "Folder of the player's profile (default: $XDG_DATA_HOME/quizladder)");
+    cli.add_option("--profile", o.profileDir,
+                   "Folder of the player's profile (default: $XDG_DATA_HOME/quizladder)");
     cli.add_option("--data", o.dataDir, "Folder of the game data (default: data/ beside the program)");
     cli.add_option("--lang", o.language, "Language of this run, e.g. English or Italian");
     cli.add_option("--window", window, "Window size WxH (default 540x960)");

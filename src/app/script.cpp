@@ -36,11 +36,13 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
         if (line.empty() || line.front() == '#') continue;
         auto space = line.find(' ');
         std::string_view command = line.substr(0, space);
-        std::string_view argument = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space + 1));
+        std::string_view argument =
+            space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space + 1));
         std::string error;
         if (command == "wait" || command == "clock") {
             double seconds = 0;
-            if (!ParseSeconds(argument, seconds)) return fail(std::string(command) + ": expected seconds, got '" + std::string(argument) + "'");
+            if (!ParseSeconds(argument, seconds))
+                return fail(std::string(command) + ": expected seconds, got '" + std::string(argument) + "'");
             if (command == "wait") {
                 driver.Advance(seconds);
             } else {
@@ -67,15 +69,16 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
         } else if (command == "expect") {
             auto split = argument.find(' ');
             std::string_view path = argument.substr(0, split);
-            std::string_view wanted = split == std::string_view::npos ? std::string_view{} : Trim(argument.substr(split + 1));
+            std::string_view wanted =
+                split == std::string_view::npos ? std::string_view{} : Trim(argument.substr(split + 1));
             if (path.empty()) return fail("expect: expected a node path and a text");
             engine::Node* node = driver.Find(path);
             if (node == nullptr) return fail("expect: no active node '" + std::string(path) + "'");
             auto* text = node->GetInChildren<engine::Text>();
             if (text == nullptr) return fail("expect: node '" + std::string(path) + "' shows no text");
             if (text->text() != wanted) {
-                return fail("expect failed: " + std::string(path) + ": wanted \"" + std::string(wanted) + "\", found \"" +
-                            text->text() + "\"");
+                return fail("expect failed: " + std::string(path) + ": wanted \"" + std::string(wanted) +
+                            "\", found \"" + text->text() + "\"");
             }
         } else if (command == "screenshot") {
             if (argument.empty()) return fail("screenshot: expected a file name");

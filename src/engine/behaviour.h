@@ -11,7 +11,7 @@
 namespace engine {
 
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     virtual void Awake() {}
@@ -33,10 +33,10 @@ public:
     // Behaviours that change something every frame in Update set this, so the idle app keeps drawing.
     bool animatesEveryFrame = false;
 
-protected:
+  protected:
     void OnAttached() override;
 
-private:
+  private:
     friend class Engine;
     friend class Node;
     bool started_ = false;

@@ -25,10 +25,16 @@ Engine::~Engine() {
     gCurrent = previous_;
 }
 
-Engine& Engine::Get() { return *gCurrent; }
-bool Engine::Exists() { return gCurrent != nullptr; }
+Engine& Engine::Get() {
+    return *gCurrent;
+}
+bool Engine::Exists() {
+    return gCurrent != nullptr;
+}
 
-void Engine::Register(Behaviour* behaviour) { behaviours_.push_back(behaviour); }
+void Engine::Register(Behaviour* behaviour) {
+    behaviours_.push_back(behaviour);
+}
 
 void Engine::Unregister(Behaviour* behaviour) {
     for (auto& b : behaviours_) {
@@ -36,7 +42,9 @@ void Engine::Unregister(Behaviour* behaviour) {
     }
 }
 
-void Engine::QueueDestroy(Node* node) { destroyQueue_.push_back(node); }
+void Engine::QueueDestroy(Node* node) {
+    destroyQueue_.push_back(node);
+}
 
 void Engine::Step(double dt) {
     if (!(dt >= 0)) dt = 0;
@@ -64,9 +72,15 @@ void Engine::ProcessInput() {
     input_.queue_.clear();
     for (auto& event : events) {
         switch (event.kind) {
-            case Input::Kind::Back: input_.back_ = true; break;
-            case Input::Kind::Key: input_.keys_.push_back(event.key); break;
-            default: DispatchPointer(event); break;
+            case Input::Kind::Back:
+                input_.back_ = true;
+                break;
+            case Input::Kind::Key:
+                input_.keys_.push_back(event.key);
+                break;
+            default:
+                DispatchPointer(event);
+                break;
         }
     }
 }
@@ -75,7 +89,9 @@ namespace {
 PointerHandler* HandlerAt(Node* node, bool wantDrag) {
     for (Node* n = node; n != nullptr; n = n->parent()) {
         for (auto& c : n->components()) {
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h != nullptr && (!wantDrag || h->WantsDrag())) return h;
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+                h != nullptr && (!wantDrag || h->WantsDrag()))
+                return h;
         }
     }
     return nullptr;
@@ -143,7 +159,8 @@ void Engine::DispatchPointer(const Input::Event& event) {
             dragging_ = false;
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

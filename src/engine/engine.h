@@ -21,7 +21,7 @@ namespace engine {
 
 // Screens addressed by index. A load takes effect at the end of the frame in which it was asked for.
 class Scenes {
-public:
+  public:
     using Builder = std::function<void(Node& root)>;
     void Register(int index, Builder builder) { builders_[index] = std::move(builder); }
     // Replaces the current screen at the end of this frame (the last request of a frame wins).
@@ -31,7 +31,7 @@ public:
     // Raised after a new screen's builder has run, with its index.
     Event<int> loaded;
 
-private:
+  private:
     friend class Engine;
     std::map<int, Builder> builders_;
     int pending_ = -1;
@@ -39,7 +39,7 @@ private:
 };
 
 class Engine {
-public:
+  public:
     static constexpr float kLogicalWidth = 1080;
     static constexpr float kLogicalHeight = 1920;
     // Longest frame that counts: a stall or a return from the background never jumps timers further.
@@ -94,7 +94,7 @@ public:
     void Unregister(Behaviour* behaviour);
     void QueueDestroy(Node* node);
 
-private:
+  private:
     void ProcessInput();
     void DispatchPointer(const Input::Event& event);
     void RunStarts();

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Connection {
-public:
+  public:
     Connection() = default;
     explicit Connection(std::function<void()> disconnect) : disconnect_(std::move(disconnect)) {}
     Connection(Connection&& other) noexcept : disconnect_(std::exchange(other.disconnect_, nullptr)) {}
@@ -26,13 +26,13 @@ public:
         if (auto fn = std::exchange(disconnect_, nullptr)) fn();
     }
 
-private:
+  private:
     std::function<void()> disconnect_;
 };
 
 template <class... Args>
 class Event {
-public:
+  public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
@@ -68,7 +68,7 @@ public:
         return n;
     }
 
-private:
+  private:
     struct Slot {
         std::uint64_t id;
         std::function<void(Args...)> fn;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Input {
-public:
+  public:
     enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key };
     struct Event {
         Kind kind;
@@ -39,7 +39,7 @@ public:
         return false;
     }
 
-private:
+  private:
     friend class Engine;
     std::vector<Event> queue_;
     bool back_ = false;

@@ -20,8 +20,12 @@ void Touch() {
     gDamage.nodes.clear();
 }
 
-std::uint64_t Revision() { return gRevision; }
-Damage& PendingDamage() { return gDamage; }
+std::uint64_t Revision() {
+    return gRevision;
+}
+Damage& PendingDamage() {
+    return gDamage;
+}
 
 void MarkChanged(const Node& node) {
     ++gRevision;
@@ -50,7 +54,9 @@ Node::~Node() {
     MarkChanged(*this);
 }
 
-Node& Node::AddChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node& Node::AddChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node& Node::AddChild(std::unique_ptr<Node> child) {
     child->parent_ = this;

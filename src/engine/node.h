@@ -25,17 +25,17 @@ Damage& PendingDamage();
 void MarkChanged(const Node& node);
 
 class Component : public Object {
-public:
+  public:
     Node& node() const { return *node_; }
 
-protected:
+  protected:
     Component() = default;
     // The component's looks changed: its node must be redrawn.
     void Changed() const;
     // Called once the component is attached to its node.
     virtual void OnAttached() {}
 
-private:
+  private:
     friend class Node;
     Node* node_ = nullptr;
 };
@@ -45,11 +45,13 @@ struct Transform {
     Vec2 offset{0, 0};
     Vec2 scale{1, 1};
     Vec2 Apply(Vec2 p) const { return offset + scale * p; }
-    Rect Apply(Rect r) const { return {offset.x + scale.x * r.x, offset.y + scale.y * r.y, scale.x * r.w, scale.y * r.h}; }
+    Rect Apply(Rect r) const {
+        return {offset.x + scale.x * r.x, offset.y + scale.y * r.y, scale.x * r.w, scale.y * r.h};
+    }
 };
 
 class Node : public Object {
-public:
+  public:
     explicit Node(std::string name = "Node");
     ~Node() override;
 
@@ -156,7 +158,7 @@ public:
     // Root of the tree this node belongs to.
     Node& TreeRoot();
 
-private:
+  private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> component);
     std::unique_ptr<Node> DetachChild(Node& child);

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object() = default;
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -14,7 +14,7 @@ public:
     // Expires when this object is destroyed.
     std::weak_ptr<const void> Weak() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<const void> life_ = std::make_shared<char>(0);
 };
 

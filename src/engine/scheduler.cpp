@@ -13,7 +13,9 @@ constexpr double kEpsilon = 1e-9;
 thread_local Scheduler* tRunning = nullptr;
 }  // namespace
 
-bool TaskHandle::running() const { return id != 0 && Engine::Get().scheduler().IsRunning(*this); }
+bool TaskHandle::running() const {
+    return id != 0 && Engine::Get().scheduler().IsRunning(*this);
+}
 
 Scheduler::~Scheduler() {
     auto entries = std::move(entries_);
@@ -151,7 +153,8 @@ void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds, st
     entry.wait = kind;
     entry.pred = std::move(pred);
     entry.armedFrame = scheduler->frame_;
-    entry.due = kind == WaitKind::Time ? scheduler->logicalNow_ + std::max(0.0, seconds) : scheduler->logicalNow_;
+    entry.due =
+        kind == WaitKind::Time ? scheduler->logicalNow_ + std::max(0.0, seconds) : scheduler->logicalNow_;
 }
 }  // namespace detail
 

@@ -16,7 +16,7 @@ namespace engine {
 class Behaviour;
 
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -40,8 +40,9 @@ public:
     }
     std::size_t pendingCount() const { return entries_.size(); }
 
-private:
-    friend void detail::SuspendCurrent(std::coroutine_handle<>, detail::WaitKind, double, std::function<bool()>);
+  private:
+    friend void detail::SuspendCurrent(std::coroutine_handle<>, detail::WaitKind, double,
+                                       std::function<bool()>);
     struct Entry {
         std::uint64_t id = 0;
         Behaviour* owner = nullptr;

@@ -3,7 +3,8 @@
 // Behaviour::StartTask, and belongs to that behaviour: it ends when stopped or when its owner goes.
 //
 //   engine::Task Blink(Image& image) {
-//       for (;;) { image.SetColor(red); co_await engine::Wait(0.5); image.SetColor(white); co_await engine::Wait(0.5); }
+//       for (;;) { image.SetColor(red); co_await engine::Wait(0.5); image.SetColor(white); co_await
+//       engine::Wait(0.5); }
 //   }
 //
 // A wait resumes at the first frame whose game time reaches its due time, and the next wait counts from
@@ -18,7 +19,7 @@
 namespace engine {
 
 class Task {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -67,7 +68,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -96,13 +97,19 @@ struct NextFrameAwaiter {
 struct WaitWhileAwaiter {
     std::function<bool()> pred;
     bool await_ready() const { return !pred(); }
-    void await_suspend(std::coroutine_handle<> h) { detail::SuspendCurrent(h, detail::WaitKind::While, 0, std::move(pred)); }
+    void await_suspend(std::coroutine_handle<> h) {
+        detail::SuspendCurrent(h, detail::WaitKind::While, 0, std::move(pred));
+    }
     void await_resume() const noexcept {}
 };
 
 // Game-time seconds from the current due time (a negative or zero wait still waits for the next frame).
-inline WaitAwaiter Wait(double seconds) { return {seconds}; }
-inline NextFrameAwaiter NextFrame() { return {}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {seconds};
+}
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
 // Checked once a frame; goes on in the first frame in which `pred` is false (at once when it already is).
 // The predicate must be a named object that outlives the wait: GCC 12 destroys a lambda made inside a
 // co_await expression twice when it owns what it captured, so temporaries are refused.

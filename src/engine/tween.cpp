@@ -14,10 +14,14 @@ constexpr double kEpsilon = 1e-9;
 float Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
         case Ease::OutCubic: {
             float u = 1 - t;
             return 1 - u * u * u;
@@ -31,7 +35,8 @@ float Evaluate(Ease ease, float t) {
             constexpr float c = 1.70158f;
             return (c + 1) * t * t * t - c * t * t;
         }
-        case Ease::InOutSine: return 0.5f * (1 - std::cos(3.14159265f * t));
+        case Ease::InOutSine:
+            return 0.5f * (1 - std::cos(3.14159265f * t));
     }
     return t;
 }
@@ -39,7 +44,8 @@ float Evaluate(Ease ease, float t) {
 // --- TweenRef ---
 
 TweenRef& TweenRef::Delay(double seconds) {
-    if (auto* item = manager_ ? manager_->Find(id_) : nullptr; item && !item->begun) item->delay = std::max(0.0, seconds);
+    if (auto* item = manager_ ? manager_->Find(id_) : nullptr; item && !item->begun)
+        item->delay = std::max(0.0, seconds);
     return *this;
 }
 
@@ -61,7 +67,9 @@ TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
     return *this;
 }
 
-bool TweenRef::active() const { return manager_ != nullptr && manager_->Find(id_) != nullptr; }
+bool TweenRef::active() const {
+    return manager_ != nullptr && manager_->Find(id_) != nullptr;
+}
 
 void TweenRef::Kill(bool complete) {
     if (auto* item = manager_ ? manager_->Find(id_) : nullptr) manager_->Finish(*item, complete);
@@ -193,7 +201,9 @@ TweenRef Start(const void* target, std::weak_ptr<const void> alive, double secon
     TweenManager::Setup setup{target, std::move(alive), std::max(0.0, seconds), std::move(begin)};
     return engine.tweens().Add(std::move(setup), engine.scheduler().logicalNow(), engine.frame());
 }
-float Mix(float a, float b, float t) { return a + (b - a) * t; }
+float Mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 TweenRef MoveLocalX(Node& node, float to, double seconds) {
@@ -216,8 +226,9 @@ TweenRef MoveLocal(Node& node, Vec2 to, double seconds) {
     Node* n = &node;
     return Start(n, n->Weak(), seconds, [n, to] {
         Vec2 from = n->position();
-        return std::function<void(float)>(
-            [n, from, to](float t) { n->SetPosition({Mix(from.x, to.x, t), Mix(from.y, to.y, t)}); });
+        return std::function<void(float)>([n, from, to](float t) {
+            n->SetPosition({Mix(from.x, to.x, t), Mix(from.y, to.y, t)});
+        });
     });
 }
 
@@ -225,8 +236,9 @@ TweenRef Scale(Node& node, Vec2 to, double seconds) {
     Node* n = &node;
     return Start(n, n->Weak(), seconds, [n, to] {
         Vec2 from = n->scale();
-        return std::function<void(float)>(
-            [n, from, to](float t) { n->SetScale(Vec2{Mix(from.x, to.x, t), Mix(from.y, to.y, t)}); });
+        return std::function<void(float)>([n, from, to](float t) {
+            n->SetScale(Vec2{Mix(from.x, to.x, t), Mix(from.y, to.y, t)});
+        });
     });
 }
 
@@ -234,7 +246,8 @@ TweenRef Color(Image& image, engine::Color to, double seconds) {
     Image* g = &image;
     return Start(g, g->Weak(), seconds, [g, to] {
         engine::Color from = g->color();
-        return std::function<void(float)>([g, from, to](float t) { g->SetColor(engine::Color::Lerp(from, to, t)); });
+        return std::function<void(float)>(
+            [g, from, to](float t) { g->SetColor(engine::Color::Lerp(from, to, t)); });
     });
 }
 
@@ -242,7 +255,8 @@ TweenRef Color(Text& text, engine::Color to, double seconds) {
     Text* g = &text;
     return Start(g, g->Weak(), seconds, [g, to] {
         engine::Color from = g->color();
-        return std::function<void(float)>([g, from, to](float t) { g->SetColor(engine::Color::Lerp(from, to, t)); });
+        return std::function<void(float)>(
+            [g, from, to](float t) { g->SetColor(engine::Color::Lerp(from, to, t)); });
     });
 }
 
@@ -268,8 +282,12 @@ TweenRef Value(const void* target, std::weak_ptr<const void> alive, float from, 
     });
 }
 
-int Kill(const void* target, bool complete) { return Engine::Get().tweens().Kill(target, complete); }
-bool IsTweening(const void* target) { return Engine::Get().tweens().IsTweening(target); }
+int Kill(const void* target, bool complete) {
+    return Engine::Get().tweens().Kill(target, complete);
+}
+bool IsTweening(const void* target) {
+    return Engine::Get().tweens().IsTweening(target);
+}
 
 }  // namespace Tween
 }  // namespace engine

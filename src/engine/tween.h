@@ -28,7 +28,7 @@ class TweenManager;
 
 // Refers to a running tween; setters after it has ended do nothing.
 class TweenRef {
-public:
+  public:
     static constexpr int kInfinite = -1;
     TweenRef() = default;
     TweenRef(TweenManager* manager, std::uint64_t id) : manager_(manager), id_(id) {}
@@ -40,7 +40,7 @@ public:
     void Kill(bool complete = false);
     std::uint64_t id() const { return id_; }
 
-private:
+  private:
     TweenManager* manager_ = nullptr;
     std::uint64_t id_ = 0;
 };
@@ -63,7 +63,7 @@ bool IsTweening(const void* target);
 }  // namespace Tween
 
 class TweenManager {
-public:
+  public:
     struct Setup {
         const void* target = nullptr;
         std::weak_ptr<const void> alive;
@@ -81,7 +81,7 @@ public:
     bool IsTweening(const void* target) const;
     std::size_t count() const { return tweens_.size(); }
 
-private:
+  private:
     friend class TweenRef;
     struct Item {
         std::uint64_t id = 0;

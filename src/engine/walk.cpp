@@ -40,7 +40,8 @@ void Visit(Node& node, const Placement& parent, bool isRoot,
     Placement forChildren = p;
     forChildren.clip = ClipForChildren(node, p);
     // Children may be added while walking (a visit builds something): walk by index.
-    for (std::size_t i = 0; i < node.children().size(); ++i) Visit(*node.children()[i], forChildren, false, visit);
+    for (std::size_t i = 0; i < node.children().size(); ++i)
+        Visit(*node.children()[i], forChildren, false, visit);
 }
 }  // namespace
 

@@ -8,12 +8,12 @@
 namespace engine {
 
 struct Placement {
-    Rect local;           // in the parent's content coordinates
-    Transform content;    // this node's content → screen
-    Rect screen;          // where the node itself is drawn
-    Rect clip;            // screen area its drawing is limited to
-    float alpha = 1;      // product of the groups above and at it
-    bool raycasts = true; // no group above blocks hit testing
+    Rect local;            // in the parent's content coordinates
+    Transform content;     // this node's content → screen
+    Rect screen;           // where the node itself is drawn
+    Rect clip;             // screen area its drawing is limited to
+    float alpha = 1;       // product of the groups above and at it
+    bool raycasts = true;  // no group above blocks hit testing
     bool interactable = true;
     int depth = 0;
 };

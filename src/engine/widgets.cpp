@@ -13,7 +13,9 @@ void Graphic::SetColor(Color color) {
 
 // --- Text ---
 
-Text::Text() { raycastTarget = false; }
+Text::Text() {
+    raycastTarget = false;
+}
 
 Text::Text(std::string text, float fontSize, Color color) : text_(std::move(text)), fontSize_(fontSize) {
     raycastTarget = false;
@@ -102,7 +104,9 @@ Vec2 Text::Measure(float wrapWidth) const {
 
 // --- Image ---
 
-Image::Image(std::string sprite, Color color) : sprite_(std::move(sprite)) { color_ = color; }
+Image::Image(std::string sprite, Color color) : sprite_(std::move(sprite)) {
+    color_ = color;
+}
 
 void Image::SetSprite(std::string sprite) {
     if (sprite_ == sprite) return;

@@ -12,12 +12,12 @@ namespace engine {
 
 // Something drawn. Hit tests see it while `raycastTarget` is set.
 class Graphic : public Component {
-public:
+  public:
     Color color() const { return color_; }
     void SetColor(Color color);
     bool raycastTarget = true;
 
-protected:
+  protected:
     Color color_{};
 };
 
@@ -26,7 +26,7 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 class Text : public Graphic {
-public:
+  public:
     Text();
     explicit Text(std::string text, float fontSize = 48, Color color = {});
 
@@ -60,7 +60,7 @@ public:
     static Measurer& TextMeasurer();
     Vec2 Measure(float wrapWidth) const;
 
-private:
+  private:
     void Changed();
     std::string text_;
     std::string phrase_;
@@ -76,7 +76,7 @@ private:
 enum class FillMethod { None, Horizontal, Radial };
 
 class Image : public Graphic {
-public:
+  public:
     Image() = default;
     explicit Image(std::string sprite, Color color = {});
 
@@ -91,7 +91,7 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool preserve);
 
-private:
+  private:
     std::string sprite_;
     float fillAmount_ = 1;
     FillMethod fillMethod_ = FillMethod::None;
@@ -100,7 +100,7 @@ private:
 
 // Receives the pointer when a press starts on its node or a child without a nearer handler.
 class PointerHandler : public Component {
-public:
+  public:
     virtual void OnPointerDown(Vec2 /*p*/) {}
     // `inside`: the release was over this handler's node.
     virtual void OnPointerUp(Vec2 /*p*/, bool /*inside*/) {}
@@ -116,7 +116,7 @@ public:
 
 // Clicks on release inside itself, while interactable and active. `onClick` listeners run in order.
 class Button : public PointerHandler {
-public:
+  public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool interactable);
     // Interactable, active, and not under a group that blocks interaction.
@@ -136,7 +136,7 @@ public:
     void OnPointerUp(Vec2 p, bool inside) override;
     void OnPointerCancel() override;
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
     bool interactable_ = true;
     bool pressed_ = false;
@@ -144,13 +144,13 @@ private:
 
 // Opacity of a subtree; it can also turn off interaction and hit testing below it.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);
     bool interactable = true;
     bool blocksRaycasts = true;
 
-private:
+  private:
     float alpha_ = 1;
 };
 

@@ -14,7 +14,7 @@ using AnalyticsValue = std::variant<std::int64_t, double, std::string>;
 using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     virtual void LogEvent(std::string_view name, const AnalyticsParams& params) = 0;
 };

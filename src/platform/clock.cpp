@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 class SystemClock final : public Clock {
-public:
+  public:
     double NowUnixSeconds() const override {
         using namespace std::chrono;
         return duration<double>(system_clock::now().time_since_epoch()).count();

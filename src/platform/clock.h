@@ -5,7 +5,7 @@
 namespace platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since the Unix epoch, UTC, with a fraction.
     virtual double NowUnixSeconds() const = 0;
@@ -18,7 +18,7 @@ Clock& DeviceClock();
 
 // A clock that stands still until moved: tests and headless runs.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(double unixSeconds = 1.8e9, int localOffset = 0)
         : now_(unixSeconds), offset_(localOffset) {}
     double NowUnixSeconds() const override { return now_; }
@@ -26,7 +26,7 @@ public:
     void Advance(double seconds) { now_ += seconds; }
     void Set(double unixSeconds) { now_ = unixSeconds; }
 
-private:
+  private:
     double now_;
     int offset_;
 };

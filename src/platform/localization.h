@@ -6,7 +6,7 @@
 namespace platform {
 
 class Localization {
-public:
+  public:
     virtual ~Localization() = default;
     // The current language's name, one of the twelve language names ("English", "Italian", ...).
     virtual std::string Language() const = 0;

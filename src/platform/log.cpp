@@ -19,7 +19,11 @@ void Emit(LogLevel level, std::string_view line) {
 }
 }  // namespace
 
-void LogInfo(std::string_view line) { Emit(LogLevel::Info, line); }
-void LogError(std::string_view line) { Emit(LogLevel::Error, line); }
+void LogInfo(std::string_view line) {
+    Emit(LogLevel::Info, line);
+}
+void LogError(std::string_view line) {
+    Emit(LogLevel::Error, line);
+}
 
 }  // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 enum class LogLevel { Info, Error };
 
 class Log {
-public:
+  public:
     virtual ~Log() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };

@@ -6,7 +6,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = std::random_device{}()) : engine_(seed) {}
     // Uniform integer in [a, b); a when b <= a.
     int Range(int a, int b) {
@@ -21,7 +21,7 @@ public:
     }
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -20,6 +20,8 @@ Registry& Services() {
     return registry;
 }
 
-void ResetServices() { Services() = Registry{}; }
+void ResetServices() {
+    Services() = Registry{};
+}
 
 }  // namespace platform

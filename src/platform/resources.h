@@ -8,7 +8,7 @@
 namespace platform {
 
 class Resources {
-public:
+  public:
     virtual ~Resources() = default;
     // The whole file, or none when it is missing or unreadable.
     virtual std::optional<std::string> ReadText(std::string_view name) = 0;

@@ -8,13 +8,13 @@
 namespace platform {
 
 class Settings {
-public:
+  public:
     // A value from the settings file (the desktop loader calls this).
     void Set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
     // The environment variable `env` when set, else the file's value, else `fallback`.
     std::string Get(std::string_view key, const char* env, std::string_view fallback) const;
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 

@@ -18,9 +18,12 @@ char32_t NextCodepoint(std::string_view s, std::size_t& i) {
 
 const char* FamilyOf(Script script) {
     switch (script) {
-        case Script::Arabic: return "Noto Sans Arabic";
-        case Script::Devanagari: return "Noto Sans Devanagari";
-        case Script::Latin: break;
+        case Script::Arabic:
+            return "Noto Sans Arabic";
+        case Script::Devanagari:
+            return "Noto Sans Devanagari";
+        case Script::Latin:
+            break;
     }
     return "Noto Sans";
 }
@@ -37,7 +40,8 @@ std::string Match(const char* family, bool bold) {
     std::string file;
     if (match != nullptr) {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<char*>(path);
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
@@ -48,8 +52,8 @@ std::string Match(const char* family, bool bold) {
 Script DetectScript(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp = NextCodepoint(utf8, i);
-        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
-            (cp >= 0xFE70 && cp <= 0xFEFF))
+        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) ||
+            (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
             return Script::Arabic;
         if (cp >= 0x0900 && cp <= 0x097F) return Script::Devanagari;
     }

@@ -19,7 +19,7 @@ enum class Script { Latin, Arabic, Devanagari };
 Script DetectScript(std::string_view utf8);
 
 class FontLibrary {
-public:
+  public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -30,7 +30,7 @@ public:
     // The file chosen for a face (empty when none).
     std::string FileFor(Script script, engine::FontRole role);
 
-private:
+  private:
     std::map<std::pair<int, int>, std::string> files_;
     std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;
 };

@@ -8,15 +8,22 @@
 
 namespace render {
 namespace {
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
-SDL_Color ToSdl(engine::Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+SDL_Color ToSdl(engine::Color c, float alpha) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
+}
 
 int WrapAlign(engine::HAlign align) {
     switch (align) {
-        case engine::HAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case engine::HAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case engine::HAlign::Center: break;
+        case engine::HAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case engine::HAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case engine::HAlign::Center:
+            break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
@@ -41,7 +48,8 @@ bool Renderer::UpdateLayout() {
     outputW_ = w;
     outputH_ = h;
     scale_ = std::min(w / engine::Engine::kLogicalWidth, h / engine::Engine::kLogicalHeight);
-    offset_ = {(w - engine::Engine::kLogicalWidth * scale_) / 2, (h - engine::Engine::kLogicalHeight * scale_) / 2};
+    offset_ = {(w - engine::Engine::kLogicalWidth * scale_) / 2,
+               (h - engine::Engine::kLogicalHeight * scale_) / 2};
     sprites_.Clear();  // sprites are rasterised at output size
     return true;
 }
@@ -169,8 +177,8 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& i
     engine::Color color = image.color();
     if (auto* button = node.Get<engine::Button>()) {
         engine::Color tint = !button->IsInteractableNow() ? button->disabledTint
-                             : button->pressed()         ? button->pressedTint
-                                                         : engine::Color::White();
+                             : button->pressed()          ? button->pressedTint
+                                                          : engine::Color::White();
         color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
     }
     SDL_Color c = ToSdl(color, p.alpha);
@@ -181,7 +189,8 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& i
         SDL_Point natural = sprites_.NaturalSize(image.sprite());
         if (natural.x > 0 && natural.y > 0) {
             float k = std::min(static_cast<float>(dst.w) / natural.x, static_cast<float>(dst.h) / natural.y);
-            int w = static_cast<int>(std::lround(natural.x * k)), h = static_cast<int>(std::lround(natural.y * k));
+            int w = static_cast<int>(std::lround(natural.x * k)),
+                h = static_cast<int>(std::lround(natural.y * k));
             dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
         }
     }
@@ -198,13 +207,15 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& i
             unscaledH = natural.y * k;
         }
     }
-    int rasterW = static_cast<int>(std::lround(unscaledW)), rasterH = static_cast<int>(std::lround(unscaledH));
+    int rasterW = static_cast<int>(std::lround(unscaledW)),
+        rasterH = static_cast<int>(std::lround(unscaledH));
     SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), rasterW, rasterH);
     if (texture == nullptr) {
         if (!image.sprite().empty()) return;  // a missing sprite draws nothing (logged once)
         // No sprite: a plain rectangle in the image's colour.
         SDL_Rect fill = dst;
-        if (image.fillMethod() == engine::FillMethod::Horizontal) fill.w = static_cast<int>(std::lround(dst.w * amount));
+        if (image.fillMethod() == engine::FillMethod::Horizontal)
+            fill.w = static_cast<int>(std::lround(dst.w * amount));
         SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(sdl_, &fill);
         return;
@@ -254,7 +265,8 @@ void Renderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& dst, float amoun
     SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
-SDL_Surface* Renderer::RenderTextSurface(const engine::Text& text, float pixelsPerUnit, int widthPx, int heightPx) {
+SDL_Surface* Renderer::RenderTextSurface(const engine::Text& text, float pixelsPerUnit, int widthPx,
+                                         int heightPx) {
     Script script = DetectScript(text.text());
     float size = text.fontSize();
     float minSize = text.minFontSize() > 0 ? std::min(text.minFontSize(), size) : size;
@@ -264,8 +276,10 @@ SDL_Surface* Renderer::RenderTextSurface(const engine::Text& text, float pixelsP
         if (font == nullptr) return nullptr;
         TTF_SetFontWrappedAlign(font, WrapAlign(text.hAlign()));
         int wrap = text.wrap() ? std::max(1, widthPx) : 0;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), white, static_cast<Uint32>(wrap));
-        bool fits = surface == nullptr || heightPx <= 0 || (surface->h <= heightPx && (text.wrap() || surface->w <= widthPx));
+        SDL_Surface* surface =
+            TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), white, static_cast<Uint32>(wrap));
+        bool fits = surface == nullptr || heightPx <= 0 ||
+                    (surface->h <= heightPx && (text.wrap() || surface->w <= widthPx));
         if (fits || size <= minSize) return surface;
         SDL_FreeSurface(surface);
         size = std::max(minSize, size * 0.92f);
@@ -274,13 +288,15 @@ SDL_Surface* Renderer::RenderTextSurface(const engine::Text& text, float pixelsP
 
 Renderer::TextEntry& Renderer::TextTexture(engine::Text& text, int widthPx) {
     TextEntry& entry = texts_[&text];
-    if (entry.alive.expired() || entry.version != text.version() || entry.width != widthPx || entry.scale != scale_) {
+    if (entry.alive.expired() || entry.version != text.version() || entry.width != widthPx ||
+        entry.scale != scale_) {
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
         entry = TextEntry{text.Weak(), text.version(), widthPx, scale_};
         if (!text.text().empty()) {
             auto rect = text.node().RectSize();
             int heightPx = static_cast<int>(std::lround(rect.y * scale_));
-            if (SDL_Surface* surface = RenderTextSurface(text, scale_, widthPx, text.minFontSize() > 0 ? heightPx : 0)) {
+            if (SDL_Surface* surface =
+                    RenderTextSurface(text, scale_, widthPx, text.minFontSize() > 0 ? heightPx : 0)) {
                 entry.texture = SDL_CreateTextureFromSurface(sdl_, surface);
                 entry.w = surface->w;
                 entry.h = surface->h;
@@ -300,17 +316,28 @@ SDL_Rect Renderer::TextRect(engine::Text& text, const engine::Placement& p, cons
     int widthPx = static_cast<int>(std::lround(p.local.w * scale_));
     TextEntry& entry = TextTexture(text, widthPx);
     if (entry.texture == nullptr) return {0, 0, 0, 0};
-    int w = static_cast<int>(std::lround(entry.w * nodeScale)), h = static_cast<int>(std::lround(entry.h * nodeScale));
+    int w = static_cast<int>(std::lround(entry.w * nodeScale)),
+        h = static_cast<int>(std::lround(entry.h * nodeScale));
     int x = box.x, y = box.y;
     switch (text.hAlign()) {
-        case engine::HAlign::Left: break;
-        case engine::HAlign::Center: x += (box.w - w) / 2; break;
-        case engine::HAlign::Right: x += box.w - w; break;
+        case engine::HAlign::Left:
+            break;
+        case engine::HAlign::Center:
+            x += (box.w - w) / 2;
+            break;
+        case engine::HAlign::Right:
+            x += box.w - w;
+            break;
     }
     switch (text.vAlign()) {
-        case engine::VAlign::Top: break;
-        case engine::VAlign::Middle: y += (box.h - h) / 2; break;
-        case engine::VAlign::Bottom: y += box.h - h; break;
+        case engine::VAlign::Top:
+            break;
+        case engine::VAlign::Middle:
+            y += (box.h - h) / 2;
+            break;
+        case engine::VAlign::Bottom:
+            y += box.h - h;
+            break;
     }
     return {x, y, w, h};
 }
@@ -329,12 +356,13 @@ void Renderer::DrawText(engine::Text& text, const Item& item) {
 void Renderer::InstallTextMeasurer() {
     engine::Text::TextMeasurer() = [this](const engine::Text& text, float wrapWidth) -> engine::Vec2 {
         if (text.text().empty()) return {0, text.fontSize() * 1.2f};
-        TTF_Font* font = fonts_.Get(DetectScript(text.text()), text.font(), static_cast<int>(std::lround(text.fontSize())));
+        TTF_Font* font = fonts_.Get(DetectScript(text.text()), text.font(),
+                                    static_cast<int>(std::lround(text.fontSize())));
         if (font == nullptr) return {0, 0};
         TTF_SetFontWrappedAlign(font, WrapAlign(text.hAlign()));
         int wrap = text.wrap() && wrapWidth > 0 ? static_cast<int>(wrapWidth) : 0;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), SDL_Color{255, 255, 255, 255},
-                                                              static_cast<Uint32>(wrap));
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+            font, text.text().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
         if (surface == nullptr) return {0, 0};
         engine::Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
         SDL_FreeSurface(surface);

@@ -17,7 +17,7 @@
 namespace render {
 
 class Renderer {
-public:
+  public:
     Renderer(SDL_Renderer* sdl, std::filesystem::path spriteFolder);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -35,7 +35,7 @@ public:
     // Makes Text::Measure use these fonts.
     void InstallTextMeasurer();
 
-private:
+  private:
     struct TextEntry {
         std::weak_ptr<const void> alive;
         std::uint64_t version = 0;

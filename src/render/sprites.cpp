@@ -6,7 +6,9 @@
 
 namespace render {
 
-SpriteCache::~SpriteCache() { Clear(); }
+SpriteCache::~SpriteCache() {
+    Clear();
+}
 
 void SpriteCache::Clear() {
     for (auto& [key, texture] : textures_) {
@@ -22,7 +24,8 @@ bool AllOpaque(SDL_Surface* surface) {
     if (SDL_LockSurface(surface) != 0) return false;
     bool opaque = true;
     for (int y = 0; y < surface->h && opaque; ++y) {
-        auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        auto* row =
+            static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < surface->w; ++x) {
             Uint32 pixel = 0;
             SDL_memcpy(&pixel, row + x * surface->format->BytesPerPixel,

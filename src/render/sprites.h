@@ -10,7 +10,7 @@
 namespace render {
 
 class SpriteCache {
-public:
+  public:
     explicit SpriteCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
@@ -27,7 +27,7 @@ public:
     void Clear();
     std::size_t textureCount() const { return textures_.size(); }
 
-private:
+  private:
     SDL_Surface* Load(const std::string& name, int w, int h);
     std::filesystem::path folder_;
     std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;

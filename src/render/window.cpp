@@ -26,7 +26,7 @@ bool InitLibraries(Uint32 sdlFlags) {
 }
 
 class WindowLoop {
-public:
+  public:
     WindowLoop(engine::Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
     ~WindowLoop() {
         renderer_.reset();
@@ -63,10 +63,12 @@ public:
         if (options_.accelerated) {
             sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
             if (sdlRenderer_ != nullptr) return true;
-            platform::LogError(std::string("window: no GPU renderer, using the software one: ") + SDL_GetError());
+            platform::LogError(std::string("window: no GPU renderer, using the software one: ") +
+                               SDL_GetError());
             options_.accelerated = false;
         }
-        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface);
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+            sdlRenderer_ = SDL_CreateSoftwareRenderer(surface);
         if (sdlRenderer_ == nullptr) {
             platform::LogError(std::string("window: cannot create a renderer: ") + SDL_GetError());
             return false;
@@ -110,7 +112,8 @@ public:
             }
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = static_cast<double>(now - last) / frequency;
-            if (dt < minFrameSeconds() && engine_.NextWakeTime() <= engine_.time() && !engine_.input().hasQueued() && !dirty_) {
+            if (dt < minFrameSeconds() && engine_.NextWakeTime() <= engine_.time() &&
+                !engine_.input().hasQueued() && !dirty_) {
                 continue;  // keep to the frame cap while animating
             }
             last = now;
@@ -138,7 +141,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     engine::Vec2 WindowToLogical(float x, float y) const {
         // Events come in window coordinates; the output may have more pixels (high DPI).
         int ww = 1, wh = 1, ow = 1, oh = 1;
@@ -156,18 +159,22 @@ private:
     bool Handle(const SDL_Event& e) {
         auto& input = engine_.input();
         switch (e.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input.QueuePointerDown(WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    input.QueuePointerDown(
+                        WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input.QueuePointerUp(WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    input.QueuePointerUp(
+                        WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if ((e.motion.state & SDL_BUTTON_LMASK) != 0 && e.motion.which != SDL_TOUCH_MOUSEID)
-                    input.QueuePointerMove(WindowToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    input.QueuePointerMove(
+                        WindowToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -192,18 +199,32 @@ private:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_HIDDEN:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        SetPaused(true);
+                        break;
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
-                    case SDL_WINDOWEVENT_EXPOSED: dirty_ = true; break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: Recreate(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        SetPaused(false);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        dirty_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        Recreate();
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
-            default: break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPaused(false);
+                break;
+            default:
+                break;
         }
         return true;
     }
@@ -219,7 +240,8 @@ private:
 };
 }  // namespace
 
-int RunWindow(engine::Engine& engine, const WindowOptions& options, const std::filesystem::path& spriteFolder) {
+int RunWindow(engine::Engine& engine, const WindowOptions& options,
+              const std::filesystem::path& spriteFolder) {
     WindowLoop loop(engine, options);
     if (!loop.Open(spriteFolder)) return 1;
     return loop.Run();

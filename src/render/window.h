@@ -21,7 +21,8 @@ struct WindowOptions {
 
 // Opens the window and runs frames until the window is closed or the game quits. Returns the process
 // exit status (1 when the window could not be opened).
-int RunWindow(engine::Engine& engine, const WindowOptions& options, const std::filesystem::path& spriteFolder);
+int RunWindow(engine::Engine& engine, const WindowOptions& options,
+              const std::filesystem::path& spriteFolder);
 
 // Renders the current tree with SDL's software renderer into a w×h image and writes it as PNG.
 // Needs no display. Returns false (and logs why) on failure.

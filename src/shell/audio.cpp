@@ -14,9 +14,9 @@ MusicState& State() {
     return state;
 }
 constexpr std::array<std::string_view, 5> kTrackNames = {"None", "Home", "ListQuest", "StartQuest", "Bg4"};
-constexpr std::array<std::string_view, 11> kEffectNames = {"Remove2Answer", "RightAnswer", "FailQuestion1",
-                                                          "ChangeQuestion", "AskAudience", "Warning5s", "Win",
-                                                          "Applause",      "WrongAnswer", "Victory", "GameOver"};
+constexpr std::array<std::string_view, 11> kEffectNames = {
+    "Remove2Answer", "RightAnswer", "FailQuestion1", "ChangeQuestion", "AskAudience", "Warning5s",
+    "Win",           "Applause",    "WrongAnswer",   "Victory",        "GameOver"};
 void Tell(std::string_view name, float volume) {
     if (auto& listen = Sound::listener()) listen(name, volume);
 }
@@ -43,23 +43,33 @@ void Music::UnMute() {
     Tell("music:unmute", 1);
 }
 
-Music::Type Music::currentType() { return State().current; }
-bool Music::muted() { return State().muted; }
-void Music::Reset() { State() = MusicState{}; }
+Music::Type Music::currentType() {
+    return State().current;
+}
+bool Music::muted() {
+    return State().muted;
+}
+void Music::Reset() {
+    State() = MusicState{};
+}
 
 std::string_view Sound::Name(Others type) {
     auto i = static_cast<std::size_t>(type);
     return i < kEffectNames.size() ? kEffectNames[i] : std::string_view("?");
 }
 
-std::string_view Sound::Name(Button type) { return type == Button::Default ? "Default" : "Button2"; }
+std::string_view Sound::Name(Button type) {
+    return type == Button::Default ? "Default" : "Button2";
+}
 
 void Sound::PlayButton(Button type, float volume) {
     PlayButtonSound(type, volume);
     Tell(Name(type), volume);
 }
 
-void Sound::Play(Others type, float volume) { Tell(Name(type), volume); }
+void Sound::Play(Others type, float volume) {
+    Tell(Name(type), volume);
+}
 
 Sound::Listener& Sound::listener() {
     static Listener listener;

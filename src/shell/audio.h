@@ -10,7 +10,7 @@
 namespace quiz {
 
 class Music {
-public:
+  public:
     enum class Type { None = 0, Home = 1, ListQuest = 2, StartQuest = 3, Bg4 = 4 };
 
     // Plays `type` (None does nothing); playing the track already on does not restart it.
@@ -27,7 +27,7 @@ public:
 };
 
 class Sound {
-public:
+  public:
     using Button = SoundButton;
     enum class Others {
         Remove2Answer = 0,

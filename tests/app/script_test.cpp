@@ -1,9 +1,10 @@
+#include "app/script.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "app/headless.h"
-#include "app/script.h"
 #include "engine/engine.h"
 #include "platform/clock.h"
 

@@ -21,7 +21,7 @@ TEST(Tweens, YoyoLoopsAfterADelayCompleteAtDelayPlusLoopsTimesDuration) {
         .OnComplete([&] { completedAt = engine.time(); });
     RunFor(engine, 0.4);
     EXPECT_FLOAT_EQ(image.color().a, 1.0f);  // still in its delay
-    RunFor(engine, 0.35);                      // t = 0.75: half way through the first loop
+    RunFor(engine, 0.35);                    // t = 0.75: half way through the first loop
     EXPECT_NEAR(image.color().a, 0.85f, 0.01f);
     RunFor(engine, 0.5);  // t = 1.25: half way back
     EXPECT_NEAR(image.color().a, 0.85f, 0.01f);
@@ -51,7 +51,9 @@ TEST(Tweens, EndlessLoopsNeverComplete) {
     Engine engine;
     auto& node = engine.root().AddChild("n");
     bool completed = false;
-    Tween::Scale(node, {1.1f, 1.1f}, 0.5).Loops(TweenRef::kInfinite, true).OnComplete([&] { completed = true; });
+    Tween::Scale(node, {1.1f, 1.1f}, 0.5).Loops(TweenRef::kInfinite, true).OnComplete([&] {
+        completed = true;
+    });
     RunFor(engine, 10.25);
     EXPECT_FALSE(completed);
     EXPECT_TRUE(Tween::IsTweening(&node));

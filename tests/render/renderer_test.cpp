@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
+#include "render/renderer.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "render/fonts.h"
-#include "render/renderer.h"
 
 namespace render {
 namespace {
@@ -48,10 +48,10 @@ TEST(Renderer, RadialFillShowsTheFirstQuarterClockwiseFromTheTop) {
     image.SetFillAmount(0.25f);
     Canvas canvas;
     canvas.Draw(engine);
-    EXPECT_GT(canvas.At(800, 400).r, 200);   // top right
-    EXPECT_LT(canvas.At(800, 1500).r, 50);   // bottom right
-    EXPECT_LT(canvas.At(200, 1500).r, 50);   // bottom left
-    EXPECT_LT(canvas.At(200, 400).r, 50);    // top left
+    EXPECT_GT(canvas.At(800, 400).r, 200);  // top right
+    EXPECT_LT(canvas.At(800, 1500).r, 50);  // bottom right
+    EXPECT_LT(canvas.At(200, 1500).r, 50);  // bottom left
+    EXPECT_LT(canvas.At(200, 400).r, 50);   // top left
 }
 
 TEST(Renderer, HorizontalFillTintAndGroupOpacity) {
@@ -134,7 +134,7 @@ TEST(Renderer, ARedrawOfWhatChangedLeavesNoTraceWhereANodeWas) {
     EXPECT_LT(canvas.At(540, 960).r, 10);       // the old place shows the background again
     EXPECT_GT(canvas.At(540, 960).b, 100);
     EXPECT_GT(canvas.At(840, 960).r, 200);
-    EXPECT_GT(canvas.At(540, 1560).g, 200);     // untouched
+    EXPECT_GT(canvas.At(540, 1560).g, 200);  // untouched
     box.SetActive(false);
     canvas.Draw(engine);
     EXPECT_LT(canvas.At(840, 960).r, 10);
@@ -162,13 +162,15 @@ TEST(Renderer, FramesRedrawnPieceByPieceEndExactlyAsAFullRedraw) {
     }
     engine::Tween::Scale(*boxes[0], {1.3f, 1.3f}, 0.4).Loops(engine::TweenRef::kInfinite, true);
     engine::Tween::MoveLocalX(*boxes[1], 300, 0.7).Loops(engine::TweenRef::kInfinite, true);
-    engine::Tween::Alpha(*boxes[3]->Get<engine::CanvasGroup>(), 1, 0.2f, 0.5).Loops(engine::TweenRef::kInfinite, true);
+    engine::Tween::Alpha(*boxes[3]->Get<engine::CanvasGroup>(), 1, 0.2f, 0.5)
+        .Loops(engine::TweenRef::kInfinite, true);
     engine::Tween::Color(*boxes[4]->Get<engine::Image>(), engine::Color::Hex(0xE74C3C), 0.6);
     Canvas partial;
     for (int frame = 0; frame < 90; ++frame) {
         engine.Step(1.0 / 30);
         if (frame % 10 == 5) boxes[5]->SetActive(!boxes[5]->activeSelf());
-        if (frame % 7 == 3) boxes[6]->Find("label")->Get<engine::Text>()->SetText("Frame " + std::to_string(frame));
+        if (frame % 7 == 3)
+            boxes[6]->Find("label")->Get<engine::Text>()->SetText("Frame " + std::to_string(frame));
         if (frame == 40) boxes[7]->Destroy();
         if (frame == 60) boxes[2]->SetAsLastSibling();
         partial.Draw(engine);
@@ -179,7 +181,8 @@ TEST(Renderer, FramesRedrawnPieceByPieceEndExactlyAsAFullRedraw) {
     int differing = 0;
     for (int y = 0; y < 192; ++y) {
         for (int x = 0; x < 108; ++x) {
-            SDL_Color a = partial.At(x * 10.0f + 5, y * 10.0f + 5), b = whole.At(x * 10.0f + 5, y * 10.0f + 5);
+            SDL_Color a = partial.At(x * 10.0f + 5, y * 10.0f + 5),
+                      b = whole.At(x * 10.0f + 5, y * 10.0f + 5);
             if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
         }
     }
@@ -192,7 +195,8 @@ TEST(Fonts, ScriptDecidesTheFace) {
     EXPECT_EQ(DetectScript("नमस्ते"), Script::Devanagari);
     FontLibrary fonts;
     EXPECT_NE(fonts.FileFor(Script::Arabic, engine::FontRole::Regular).find("Arabic"), std::string::npos);
-    EXPECT_NE(fonts.FileFor(Script::Devanagari, engine::FontRole::Regular).find("Devanagari"), std::string::npos);
+    EXPECT_NE(fonts.FileFor(Script::Devanagari, engine::FontRole::Regular).find("Devanagari"),
+              std::string::npos);
     EXPECT_NE(fonts.Get(Script::Latin, engine::FontRole::Bold, 32), nullptr);
 }
 

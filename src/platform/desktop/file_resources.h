@@ -8,12 +8,12 @@ namespace platform::desktop {
 // Resources read from a data folder on disk. Names are relative paths; any that would leave the folder
 // (absolute, or with "..") read as missing.
 class FileResources final : public Resources {
-public:
+  public:
     explicit FileResources(std::filesystem::path root) : root_(std::move(root)) {}
     std::optional<std::string> ReadText(std::string_view name) override;
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -20,7 +20,9 @@ std::filesystem::path XdgDir(const char* variable, const char* fallbackBelowHome
 }
 }  // namespace
 
-std::filesystem::path DefaultProfileDir() { return XdgDir("XDG_DATA_HOME", ".local/share") / "quizladder"; }
+std::filesystem::path DefaultProfileDir() {
+    return XdgDir("XDG_DATA_HOME", ".local/share") / "quizladder";
+}
 
 std::filesystem::path DefaultSettingsFile() {
     return XdgDir("XDG_CONFIG_HOME", ".config") / "quizladder" / "settings.json";
