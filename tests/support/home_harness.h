@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/headless.h"
 #include "economy/bet_dialog.h"
 #include "economy/currency_ballance.h"
 #include "economy/currency_controller.h"
 #include "engine/engine.h"
-#include "engine/walk.h"
 #include "platform/desktop/file_resources.h"
 #include "platform/desktop/json_localization.h"
 #include "platform/registry.h"
@@ -62,31 +62,18 @@ class HomeHarness {
     void Advance(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) Frame();
     }
-    // The first active node of that name, in tree order; none when there is none.
-    engine::Node* Find(std::string_view name) {
-        engine::Node* found = nullptr;
-        engine::WalkActive(engine.root(), [&](engine::Node& node, const engine::Placement&) {
-            if (found == nullptr && node.name() == name) found = &node;
-            return found == nullptr;
-        });
-        return found;
-    }
+    // The first active node of that name or path, in tree order; none when there is none.
+    engine::Node* Find(std::string_view name) { return driver.Find(name); }
     bool Visible(std::string_view name) { return Find(name) != nullptr; }
     std::string Text(std::string_view name) {
         engine::Node* node = Find(name);
         auto* text = node != nullptr ? node->GetInChildren<engine::Text>() : nullptr;
         return text != nullptr ? text->text() : "<none>";
     }
-    // Presses and releases the middle of the node in one frame each; false when it is not on screen.
+    // Presses and releases the middle of the node through the hit test; false when it is not on screen.
     bool Click(std::string_view name) {
-        engine::Node* node = Find(name);
-        if (node == nullptr) return false;
-        engine::Vec2 at = node->ScreenRect().Center();
-        engine.input().QueuePointerDown(at);
-        Frame();
-        engine.input().QueuePointerUp(at);
-        Frame();
-        return true;
+        std::string error;
+        return driver.Click(name, error);
     }
     // Opens the stake dialog from the home screen's Play button and waits for it to be up.
     quiz::BetDialog& OpenBet() {
@@ -98,6 +85,7 @@ class HomeHarness {
 
     ProfileHarness profile;
     engine::Engine engine;
+    app::HeadlessDriver driver{engine, nullptr};
     engine::Node& services = engine.root().AddChild("Services");
     std::vector<std::string> sounds;
     int playLoads = 0;
