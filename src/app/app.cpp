@@ -25,9 +25,9 @@
 #include "records/prefs.h"
 #include "render/window.h"
 #include "review/portuguese_repair.h"
-#include "shell/dialog_controller.h"
+#include "ui/dialog_controller.h"
 #include "shell/home_screen.h"
-#include "shell/phrases.h"
+#include "ui/phrases.h"
 #include "shell/review_placeholder.h"
 
 namespace app {

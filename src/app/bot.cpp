@@ -11,7 +11,7 @@
 #include "game/game_controller.h"
 #include "platform/log.h"
 #include "records/prefs.h"
-#include "shell/dialog_controller.h"
+#include "ui/dialog_controller.h"
 
 namespace app {
 namespace {

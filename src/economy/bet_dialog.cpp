@@ -8,12 +8,12 @@
 #include "platform/text_format.h"
 #include "records/const.h"
 #include "records/user_level.h"
-#include "shell/audio.h"
-#include "shell/c_utils.h"
-#include "shell/config_controller.h"
-#include "shell/phrases.h"
-#include "shell/toast.h"
-#include "shell/ui_builder.h"
+#include "ui/audio.h"
+#include "ui/c_utils.h"
+#include "ui/config_controller.h"
+#include "ui/phrases.h"
+#include "ui/toast.h"
+#include "ui/ui_builder.h"
 
 namespace quiz {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "economy/snap_scroll_rect.h"
 #include "engine/event.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 namespace quiz {
 

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/tween.h"
-#include "shell/audio.h"
+#include "ui/audio.h"
 
 namespace quiz {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "economy/currency_controller.h"
 #include "game/dialog_state.h"
-#include "shell/audio.h"
+#include "ui/audio.h"
 
 namespace quiz {
 

@@ -3,7 +3,7 @@
 // Button: "claimButton".
 #include <string>
 
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 namespace quiz {
 

@@ -5,10 +5,10 @@
 #include "economy/currency_controller.h"
 #include "game/dialog_state.h"
 #include "game/game_controller.h"
-#include "shell/audio.h"
-#include "shell/dialog_controller.h"
-#include "shell/phrases.h"
-#include "shell/toast.h"
+#include "ui/audio.h"
+#include "ui/dialog_controller.h"
+#include "ui/phrases.h"
+#include "ui/toast.h"
 
 namespace quiz {
 

@@ -2,7 +2,7 @@
 // Offered after a wrong answer while more than two answers were on screen, and after a time-out: go on
 // with the same question for CONTINUE_RUBY rubies (or a watched rewarded video), or give up. Its
 // buttons: "yesButton" (pay), "closeButton" (give up); it closes through these only.
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 namespace quiz {
 

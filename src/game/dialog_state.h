@@ -1,7 +1,7 @@
 #pragma once
 // The buttons of a closing dialog still take presses for the length of its close animation; a second
 // press on "pay" or "replay" in that time must not pay or start twice.
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 namespace quiz {
 

@@ -15,11 +15,11 @@
 #include "questions/utils.h"
 #include "records/const.h"
 #include "records/user_level.h"
-#include "shell/audio.h"
-#include "shell/c_utils.h"
-#include "shell/phrases.h"
-#include "shell/timer.h"
-#include "shell/toast.h"
+#include "ui/audio.h"
+#include "ui/c_utils.h"
+#include "ui/phrases.h"
+#include "ui/timer.h"
+#include "ui/toast.h"
 
 namespace quiz {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The result of a game: the money and coins reached, a replay that stakes the same bet again, and the
 // way home. Buttons: "replayButton", "homeButton"; it closes through these only.
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 namespace quiz {
 

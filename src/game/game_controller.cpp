@@ -19,12 +19,12 @@
 #include "records/prefs.h"
 #include "records/statistics.h"
 #include "records/user_level.h"
-#include "shell/audio.h"
-#include "shell/c_utils.h"
-#include "shell/dialog_controller.h"
-#include "shell/fade_canvas_group.h"
-#include "shell/phrases.h"
-#include "shell/timer.h"
+#include "ui/audio.h"
+#include "ui/c_utils.h"
+#include "ui/dialog_controller.h"
+#include "ui/fade_canvas_group.h"
+#include "ui/phrases.h"
+#include "ui/timer.h"
 
 namespace quiz {
 

@@ -9,8 +9,8 @@
 #include "game/dialog_state.h"
 #include "game/game_controller.h"
 #include "records/prefs.h"
-#include "shell/audio.h"
-#include "shell/phrases.h"
+#include "ui/audio.h"
+#include "ui/phrases.h"
 
 namespace quiz {
 

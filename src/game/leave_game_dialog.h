@@ -1,7 +1,7 @@
 #pragma once
 // Confirms leaving a running game with the coins of the last rung answered. "leaveGameButton" leaves;
 // any other close ("closeButton", the back key, a press outside) leaves the game running.
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 namespace quiz {
 

@@ -10,8 +10,8 @@
 #include "game/game_controller.h"
 #include "game/leave_game_dialog.h"
 #include "game/question_button.h"
-#include "shell/fade_canvas_group.h"
-#include "shell/ui_builder.h"
+#include "ui/fade_canvas_group.h"
+#include "ui/ui_builder.h"
 
 namespace quiz {
 namespace {

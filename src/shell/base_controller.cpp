@@ -1,7 +1,7 @@
 #include "shell/base_controller.h"
 
 #include "records/protected_prefs.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 #include "shell/game_master.h"
 
 namespace quiz {

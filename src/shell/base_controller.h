@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/behaviour.h"
-#include "shell/audio.h"
+#include "ui/audio.h"
 
 namespace quiz {
 

@@ -1,6 +1,6 @@
 #include "shell/game_master.h"
 
-#include "shell/screen_fader.h"
+#include "ui/screen_fader.h"
 
 namespace quiz {
 

@@ -4,11 +4,11 @@
 #include "platform/analytics.h"
 #include "platform/leaderboard.h"
 #include "records/prefs.h"
-#include "shell/c_utils.h"
-#include "shell/dialog_controller.h"
-#include "shell/phrases.h"
-#include "shell/timer.h"
-#include "shell/toast.h"
+#include "ui/c_utils.h"
+#include "ui/dialog_controller.h"
+#include "ui/phrases.h"
+#include "ui/timer.h"
+#include "ui/toast.h"
 
 namespace quiz {
 namespace {

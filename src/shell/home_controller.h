@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "shell/base_controller.h"
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 namespace quiz {
 

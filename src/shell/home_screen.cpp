@@ -5,11 +5,11 @@
 
 #include "engine/engine.h"
 #include "records/user_level.h"
-#include "shell/config_controller.h"
+#include "ui/config_controller.h"
 #include "shell/first_scene_controller.h"
-#include "shell/game_config.h"
+#include "ui/game_config.h"
 #include "shell/scene_buttons.h"
-#include "shell/ui_builder.h"
+#include "ui/ui_builder.h"
 
 namespace quiz {
 namespace {

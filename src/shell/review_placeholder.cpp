@@ -1,9 +1,9 @@
 #include "shell/review_placeholder.h"
 
 #include "engine/engine.h"
-#include "shell/c_utils.h"
-#include "shell/dialog_controller.h"
-#include "shell/ui_builder.h"
+#include "ui/c_utils.h"
+#include "ui/dialog_controller.h"
+#include "ui/ui_builder.h"
 
 namespace quiz {
 

@@ -7,8 +7,8 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "records/protected_prefs.h"
-#include "shell/c_utils.h"
-#include "shell/dialog_controller.h"
+#include "ui/c_utils.h"
+#include "ui/dialog_controller.h"
 
 namespace quiz {
 namespace {

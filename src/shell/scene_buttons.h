@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/behaviour.h"
-#include "shell/my_button.h"
+#include "ui/my_button.h"
 
 namespace quiz {
 

@@ -6,7 +6,7 @@
 #include "economy/bet_utils.h"
 #include "records/const.h"
 #include "records/protected_prefs.h"
-#include "shell/toast.h"
+#include "ui/toast.h"
 #include "support/home_harness.h"
 
 namespace quiz {

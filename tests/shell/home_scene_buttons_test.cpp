@@ -10,11 +10,11 @@
 #include "platform/desktop/xdg_open_shell.h"
 #include "platform/shell.h"
 #include "records/protected_prefs.h"
-#include "shell/c_utils.h"
-#include "shell/ok_dialog.h"
+#include "ui/c_utils.h"
+#include "ui/ok_dialog.h"
 #include "shell/scene_buttons.h"
-#include "shell/ui_builder.h"
-#include "shell_fixture.h"
+#include "ui/ui_builder.h"
+#include "support/ui_fixture.h"
 #include "support/profile_harness.h"
 
 namespace quiz {
@@ -28,7 +28,7 @@ struct RecordingShell final : platform::Shell {
     }
 };
 
-class SceneButtonsTest : public testing::ShellTest {
+class SceneButtonsTest : public testing::UiTest {
   protected:
     SceneButtonsTest() {
         platform::Services().shell = shell;

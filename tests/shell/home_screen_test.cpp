@@ -11,15 +11,15 @@
 #include "platform/leaderboard.h"
 #include "platform/localization.h"
 #include "records/prefs.h"
-#include "shell/audio.h"
-#include "shell/c_utils.h"
+#include "ui/audio.h"
+#include "ui/c_utils.h"
 #include "shell/first_scene_controller.h"
 #include "shell/game_master.h"
-#include "shell/ok_dialog.h"
-#include "shell/screen_fader.h"
-#include "shell/toast.h"
-#include "shell/ui_builder.h"
-#include "shell_fixture.h"
+#include "ui/ok_dialog.h"
+#include "ui/screen_fader.h"
+#include "ui/toast.h"
+#include "ui/ui_builder.h"
+#include "support/ui_fixture.h"
 
 namespace quiz {
 namespace {
@@ -47,7 +47,7 @@ struct Recorder final : platform::Analytics, platform::Leaderboard {
 };
 
 // The home screen as the app builds it, with stand-in dialogs for the kinds that exist elsewhere.
-class HomeScreenTest : public testing::ShellTest {
+class HomeScreenTest : public testing::UiTest {
   protected:
     HomeScreenTest() {
         Music::Reset();
@@ -189,7 +189,7 @@ TEST_F(HomeScreenTest, TheShopOpensOnThePageOfItsButton) {
 
 // --- screen changes ---
 
-class SceneFlowTest : public testing::ShellTest {
+class SceneFlowTest : public testing::UiTest {
   protected:
     SceneFlowTest() {
         for (int i = 0; i < 3; ++i) {

@@ -18,8 +18,8 @@
 #include "platform/desktop/json_localization.h"
 #include "platform/registry.h"
 #include "records/user_level.h"
-#include "shell/audio.h"
-#include "shell/dialog_controller.h"
+#include "ui/audio.h"
+#include "ui/dialog_controller.h"
 #include "shell/home_screen.h"
 #include "support/profile_harness.h"
 

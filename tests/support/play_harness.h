@@ -22,8 +22,8 @@
 #include "questions/game_state.h"
 #include "questions/utils.h"
 #include "records/prefs.h"
-#include "shell/audio.h"
-#include "shell/dialog_controller.h"
+#include "ui/audio.h"
+#include "ui/dialog_controller.h"
 #include "support/profile_harness.h"
 
 namespace support {

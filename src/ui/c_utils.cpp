@@ -1,0 +1,78 @@
+#include "ui/c_utils.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "platform/clock.h"
+#include "records/protected_prefs.h"
+#include "ui/screen_fader.h"
+
+namespace quiz {
+namespace {
+std::string Key(std::string_view action) {
+    return std::string(action) + "_time";
+}
+}  // namespace
+
+double CUtils::GetCurrentTime() {
+    auto& clock = platform::DeviceClock();
+    return clock.NowUnixSeconds() + clock.LocalOffsetSeconds();
+}
+
+double CUtils::GetCurrentTimeInDays() {
+    return GetCurrentTime() / 86400.0;
+}
+
+double CUtils::GetCurrentTimeInMills() {
+    return GetCurrentTime() * 1000.0;
+}
+
+bool CUtils::IsActionAvailable(std::string_view action, int period, bool availableFirstTime) {
+    std::string key = Key(action);
+    if (CProtectedPrefs::HasKey(key)) {
+        // Compared as doubles: a corrupt or far-off stored time must not overflow an integer conversion.
+        return std::trunc(GetCurrentTime() - CProtectedPrefs::GetDouble(key)) >= period;
+    }
+    if (availableFirstTime) return true;
+    SetActionTime(action);
+    return false;
+}
+
+void CUtils::SetActionTime(std::string_view action) {
+    SetActionTime(action, GetCurrentTime());
+}
+
+void CUtils::SetActionTime(std::string_view action, double time) {
+    CProtectedPrefs::SetDouble(Key(action), time);
+}
+
+double CUtils::GetActionTime(std::string_view action) {
+    return CProtectedPrefs::GetDouble(Key(action));
+}
+
+double CUtils::GetActionDeltaTime(std::string_view action) {
+    std::string key = Key(action);
+    if (!CProtectedPrefs::HasKey(key)) return 0;
+    return GetCurrentTime() - CProtectedPrefs::GetDouble(key);
+}
+
+double CUtils::GetActionRemainTime(std::string_view action, int period) {
+    std::string key = Key(action);
+    if (!CProtectedPrefs::HasKey(key)) return 0;
+    return std::max(0.0, period - (GetCurrentTime() - CProtectedPrefs::GetDouble(key)));
+}
+
+void CUtils::LoadScene(int sceneIndex, bool useScreenFader) {
+    if (useScreenFader && ScreenFader::instance != nullptr) {
+        ScreenFader::instance->GotoScene(sceneIndex);
+        return;
+    }
+    if (engine::Engine::Exists()) engine::Engine::Get().scenes().Load(sceneIndex);
+}
+
+void CUtils::ReloadScene(bool useScreenFader) {
+    if (engine::Engine::Exists()) LoadScene(engine::Engine::Get().scenes().current(), useScreenFader);
+}
+
+}  // namespace quiz

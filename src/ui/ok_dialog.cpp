@@ -1,0 +1,20 @@
+#include "ui/ok_dialog.h"
+
+#include "ui/ui_sound.h"
+
+namespace quiz {
+
+void OkDialog::Start() {
+    Dialog::Start();
+    if (title == nullptr) title = FindText("title");
+    if (message == nullptr) message = FindText("message");
+    BindButton("okButton", [this] { OnOkClick(); });
+}
+
+void OkDialog::OnOkClick() {
+    PlayButtonSound(SoundButton::Default, 0.5f);
+    if (onOkClick) onOkClick();
+    Close();
+}
+
+}  // namespace quiz
