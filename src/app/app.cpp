@@ -25,10 +25,10 @@
 #include "records/prefs.h"
 #include "render/window.h"
 #include "review/portuguese_repair.h"
-#include "ui/dialog_controller.h"
 #include "shell/home_screen.h"
-#include "ui/phrases.h"
 #include "shell/review_placeholder.h"
+#include "ui/dialog_controller.h"
+#include "ui/phrases.h"
 
 namespace app {
 
@@ -46,17 +46,22 @@ void RegisterScenes(engine::Scenes& scenes) {
 
 namespace {
 // Moves the platform's asynchronous work on once a frame (HTTP transfers), and keeps the window
-// awake while some is under way.
+// awake while some is under way. On simulated time a frame with a transfer under way lasts as long as
+// the game time it stands for (less when the transfer moves), so a request gets the same time to
+// answer as in a window instead of timing out within a few milliseconds of real time.
 class PlatformPump final : public engine::Behaviour {
   public:
-    explicit PlatformPump(std::shared_ptr<platform::desktop::CurlHttp> http) : http_(std::move(http)) {}
-    void Update(float) override {
+    PlatformPump(std::shared_ptr<platform::desktop::CurlHttp> http, bool simulatedTime)
+        : http_(std::move(http)), simulatedTime_(simulatedTime) {}
+    void Update(float dt) override {
+        if (simulatedTime_) http_->Wait(dt);
         http_->Poll();
         animatesEveryFrame = http_->pendingCount() > 0;
     }
 
   private:
     std::shared_ptr<platform::desktop::CurlHttp> http_;
+    bool simulatedTime_;
 };
 }  // namespace
 
@@ -67,7 +72,7 @@ App::App(Options options) : options_(std::move(options)) {
     auto& services = engine_->root().AddChild("Services");
     services.SetPersistent(true);
     services.SetSize({0, 0});
-    services.Add<PlatformPump>(http_);
+    services.Add<PlatformPump>(http_, options_.headless);
     services.Add<quiz::DialogController>();
     RegisterScenes(engine_->scenes());
     engine_->scenes().Load(0);

@@ -1,5 +1,6 @@
 #include "shell/game_master.h"
 
+#include "ui/config_controller.h"
 #include "ui/screen_fader.h"
 
 namespace quiz {
@@ -22,7 +23,12 @@ GameMaster::~GameMaster() {
 void BuildGameMaster(engine::Node& root) {
     engine::Node& node = root.AddChild("GameMaster");
     node.Stretch();
-    node.Add<GameMaster>();
+    auto& master = node.Add<GameMaster>();
+    // A copy made while an instance lives is already on its way out: it must not take over the
+    // fader's or the configuration's instance.
+    if (GameMaster::instance != &master) return;
+    // The configuration is read once and refreshed once per run, whatever screen is up.
+    node.Add<ConfigController>();
     BuildScreenFader(node);
 }
 

@@ -11,15 +11,16 @@
 #include "platform/leaderboard.h"
 #include "platform/localization.h"
 #include "records/prefs.h"
-#include "ui/audio.h"
-#include "ui/c_utils.h"
 #include "shell/first_scene_controller.h"
 #include "shell/game_master.h"
+#include "support/ui_fixture.h"
+#include "ui/audio.h"
+#include "ui/c_utils.h"
+#include "ui/config_controller.h"
 #include "ui/ok_dialog.h"
 #include "ui/screen_fader.h"
 #include "ui/toast.h"
 #include "ui/ui_builder.h"
-#include "support/ui_fixture.h"
 
 namespace quiz {
 namespace {
@@ -212,13 +213,20 @@ class SceneFlowTest : public testing::UiTest {
 TEST_F(SceneFlowTest, ThePersistentServicesObjectOutlivesScreenChangesAndStaysAlone) {
     GameMaster* first = GameMaster::instance;
     ASSERT_NE(first, nullptr);
+    // It carries the game configuration for the whole run.
+    ConfigController* config = ConfigController::instance;
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(&config->node(), &first->node());
+    ScreenFader* fader = ScreenFader::instance;
     CUtils::LoadScene(1, false);
     Frame();
     EXPECT_EQ(built, (std::vector<int>{0, 1}));
     EXPECT_EQ(GameMaster::instance, first);
-    BuildGameMaster(engine.root());  // a later copy goes at once
+    BuildGameMaster(engine.root());  // a later copy goes at once, and takes over nothing
     Frame();
     EXPECT_EQ(GameMaster::instance, first);
+    EXPECT_EQ(ConfigController::instance, config);
+    EXPECT_EQ(ScreenFader::instance, fader);
     int copies = 0;
     for (auto& child : engine.root().children()) copies += child->name() == "GameMaster" ? 1 : 0;
     EXPECT_EQ(copies, 1);

@@ -180,6 +180,12 @@ void CurlHttp::Poll() {
     }
 }
 
+void CurlHttp::Wait(double seconds) {
+    Impl& impl = *impl_;
+    if (impl.active.empty() || impl.multi == nullptr || !(seconds > 0)) return;
+    curl_multi_poll(impl.multi, nullptr, 0, static_cast<int>(std::min(seconds, 1.0) * 1000), nullptr);
+}
+
 std::size_t CurlHttp::pendingCount() const {
     return impl_->active.size() + impl_->ready.size();
 }

@@ -24,6 +24,9 @@ class CurlHttp final : public Http {
     void Poll();
     // Requests sent and not yet reported.
     std::size_t pendingCount() const;
+    // Blocks for at most `seconds` until a transfer has something to do. For runs on simulated time,
+    // which would otherwise race through a request's whole timeout in a few milliseconds.
+    void Wait(double seconds);
 
   private:
     struct Impl;
