@@ -13,12 +13,16 @@ struct GameState {
     static inline std::map<int, std::vector<std::string>> allQuestions;
     // File number → record count.
     static inline std::map<int, int> totalQuestions;
+    // File number → the language whose file the cached records came from (English for a rung the
+    // current language has no questions for).
+    static inline std::map<int, std::string> sourceLanguage;
     // Files whose bad records were already logged since the last Clear.
     static inline std::set<std::string> reportedFiles;
 
     static void Clear() {
         allQuestions.clear();
         totalQuestions.clear();
+        sourceLanguage.clear();
         reportedFiles.clear();
     }
 };

@@ -14,40 +14,67 @@
 namespace quiz {
 namespace {
 
-QuestionFile ReadFile(std::string_view language, int questionNum, bool report) {
-    std::string name = Utils::QuestionResource(language, questionNum);
-    auto text = platform::ReadResource(name);
-    QuestionFile file = QuestionFile::Parse(text ? *text : std::string());
-    if (!report || GameState::reportedFiles.contains(name)) return file;
-    if (!text) {
-        GameState::reportedFiles.insert(name);
-        platform::LogError(name + ": missing; no questions for this rung");
-    } else if (!file.faults.empty() || file.RecordCount() == 0) {
-        GameState::reportedFiles.insert(name);
-        std::string line = name + ": ";
-        if (file.faults.empty()) line += "no records";
-        for (std::size_t i = 0; i < file.faults.size(); ++i) {
-            const auto& fault = file.faults[i];
-            line += (i > 0 ? "; " : "skipped ") + std::string("record ") + std::to_string(fault.record + 1) +
-                    " at line " + std::to_string(fault.line) + " (" + fault.message + ")";
-        }
-        platform::LogError(line);
-    }
-    return file;
+// The language every rung has questions in; a language without good records for a rung draws it from
+// here until its own file is there.
+constexpr std::string_view kFallbackLanguage = "English";
+
+struct ReadResult {
+    QuestionFile file;
+    bool present = false;
+};
+
+ReadResult ReadFile(std::string_view language, int questionNum) {
+    auto text = platform::ReadResource(Utils::QuestionResource(language, questionNum));
+    return {QuestionFile::Parse(text ? *text : std::string()), text.has_value()};
 }
 
+// One error line per file and cache lifetime: what is wrong with it, and what the game does instead.
+void Report(std::string_view language, int questionNum, const ReadResult& read, bool fallsBack) {
+    std::string name = Utils::QuestionResource(language, questionNum);
+    const QuestionFile& file = read.file;
+    if (GameState::reportedFiles.contains(name)) return;
+    if (read.present && file.faults.empty() && file.RecordCount() > 0) return;
+    GameState::reportedFiles.insert(name);
+    std::string line = name + ": ";
+    if (!read.present) {
+        line += "missing";
+    } else if (file.faults.empty()) {
+        line += "no records";
+    }
+    for (std::size_t i = 0; i < file.faults.size(); ++i) {
+        const auto& fault = file.faults[i];
+        line += (i > 0 ? "; " : "skipped ") + std::string("record ") + std::to_string(fault.record + 1) +
+                " at line " + std::to_string(fault.line) + " (" + fault.message + ")";
+    }
+    if (file.RecordCount() == 0) {
+        line += fallsBack ? "; rung " + std::to_string(questionNum) + " drawn from English"
+                          : "; no questions for this rung";
+    }
+    platform::LogError(line);
+}
+
+// The cached records of file `questionNum`, loaded for the current language, or for English when the
+// current language has no good record there.
 const std::vector<std::string>& Lines(int questionNum) {
     auto it = GameState::allQuestions.find(questionNum);
-    if (it == GameState::allQuestions.end()) {
-        it = GameState::allQuestions
-                 .emplace(questionNum, ReadFile(Prefs::GetLanguage(), questionNum, true).lines)
-                 .first;
+    if (it != GameState::allQuestions.end()) return it->second;
+    std::string language = Prefs::GetLanguage();
+    ReadResult read = ReadFile(language, questionNum);
+    bool fallsBack = read.file.RecordCount() == 0 && language != kFallbackLanguage;
+    Report(language, questionNum, read, fallsBack);
+    if (fallsBack) {
+        language = std::string(kFallbackLanguage);
+        read = ReadFile(language, questionNum);
+        Report(language, questionNum, read, false);
     }
-    return it->second;
+    GameState::sourceLanguage[questionNum] = language;
+    return GameState::allQuestions.emplace(questionNum, std::move(read.file.lines)).first->second;
 }
 
+// Positions belong to the file the records come from.
 std::string CurrentIndexKey(int questionNum) {
-    return Utils::QuestionIndexKey(Prefs::GetLanguage(), questionNum);
+    Lines(questionNum);
+    return Utils::QuestionIndexKey(GameState::sourceLanguage[questionNum], questionNum);
 }
 
 }  // namespace
@@ -117,7 +144,7 @@ void Utils::UpdateQuestionIndex(int questionNum) {
 }
 
 int Utils::GetTotalQuestion(std::string_view language, int questionNum) {
-    return ReadFile(language, questionNum, false).RecordCount();
+    return ReadFile(language, questionNum).file.RecordCount();
 }
 
 int Utils::GetTotalQuestion(int questionNum) {

@@ -7,8 +7,9 @@
 // of a rung before any repeats, across games and restarts.
 //
 // A file that is missing, empty or has bad records never stops the game: bad records are skipped (one
-// error line per file), counts and positions refer to the good records only, and a file without a good
-// record draws none.
+// error line per file), counts and positions refer to the good records only. A rung the current
+// language has no good record for is drawn from the English file (one error line), with the English
+// file's position; only an English file without a good record draws none.
 #include <optional>
 #include <string>
 #include <string_view>

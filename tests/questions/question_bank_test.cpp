@@ -181,6 +181,29 @@ TEST_F(QuestionBank, PositionsAndCachesArePerLanguage) {
     EXPECT_EQ(Utils::GetTotalQuestion("English", 3), 10);
 }
 
+TEST_F(QuestionBank, ARungTheLanguageHasNoQuestionsForIsDrawnFromEnglishWithOneLogLine) {
+    for (int n : {1, 2, 3}) File("English", n, Records(5));
+    File("French", 2, "Only a question?\n1\n");  // no good record; 1 has no file at all
+    File("French", 3, Records(2));
+    Prefs::SetLanguageIndex(2);
+    for (int i = 0; i < 3; ++i) {
+        for (int n : {1, 2}) {
+            auto q = Utils::GetQuestion(n);
+            ASSERT_TRUE(q) << n;
+            EXPECT_EQ(q->question, "Question " + std::to_string(q->questionIndex) + "?");
+            EXPECT_EQ(Utils::GetTotalQuestion(n), 5);
+            EXPECT_EQ(StoredPosition(n, "English"), (q->questionIndex + 1) % 5) << "the English file's walk";
+            EXPECT_FALSE(profile.store().HasKey(Utils::QuestionIndexKey("French", n)));
+        }
+    }
+    EXPECT_EQ(Utils::GetTotalQuestion(3), 2) << "a rung of its own stays its own";
+    auto errors = profile.log->Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "questions/French/Questions_1.txt: missing; rung 1 drawn from English");
+    EXPECT_NE(errors[1].find("questions/French/Questions_2.txt: skipped record 1"), std::string::npos);
+    EXPECT_NE(errors[1].find("; rung 2 drawn from English"), std::string::npos) << errors[1];
+}
+
 TEST(NumToString, SeparatorsBeforeTheLastThreeAndSixDigitsOnly) {
     const std::pair<int, const char*> cases[] = {{0, "0"},
                                                  {999, "999"},

@@ -6,8 +6,8 @@
 
 #include "platform/desktop/json_localization.h"
 #include "platform/text_format.h"
-#include "ui/phrases.h"
 #include "support/ui_fixture.h"
+#include "ui/phrases.h"
 
 namespace quiz {
 namespace {
@@ -43,24 +43,33 @@ TEST_F(LocalizationTest, BoundTextsFollowALanguageChangeByThemselves) {
     EXPECT_EQ(platform::Services().localization->Language(), "Italian");
 }
 
-TEST_F(LocalizationTest, AMissingPhraseIsEmptyAndLoggedOnceByName) {
+TEST_F(LocalizationTest, AMissingPhraseShowsTheEnglishTextWithOneLogLine) {
+    Write("English", R"({"Yes": "Yes", "Play": "Play", "No": "No"})");
+    SetLanguage("Italian");
+    EXPECT_EQ(Translate("Yes"), "Sì");
+    EXPECT_EQ(Translate("Play"), "Play");
+    EXPECT_EQ(Translate("Play"), "Play");
+    EXPECT_EQ(log->Count("Missing phrase Play in Italian; English shown"), 1);
+    // Neither language has it: nothing to show.
     EXPECT_EQ(Translate("NoSuchPhrase"), "");
     EXPECT_EQ(Translate("NoSuchPhrase"), "");
-    EXPECT_EQ(log->Count("NoSuchPhrase"), 1);
-    SetLanguage("Klingon");  // no file: every phrase is missing
-    EXPECT_EQ(Translate("Yes"), "");
-    EXPECT_EQ(log->Count("i18n/Klingon.json"), 1);
-    EXPECT_EQ(log->Count("Missing phrase Yes"), 1);
+    EXPECT_EQ(log->Count("Missing phrase NoSuchPhrase in Italian"), 1);
 }
 
-TEST_F(LocalizationTest, AFileThatIsNotAPhraseObjectGivesNoPhrases) {
+TEST_F(LocalizationTest, ALanguageWithoutAUsableFileShowsEnglishWithOneLineForTheFile) {
     Write("French", "[\"Oui\"]");
     Write("German", R"({"Yes": "Ja", "No": 0})");
-    SetLanguage("French");
-    EXPECT_EQ(Translate("Yes"), "");
+    for (const char* language : {"Klingon", "French"}) {  // no file; not a phrase object
+        SetLanguage(language);
+        EXPECT_EQ(Translate("Yes"), "Yes") << language;
+        EXPECT_EQ(TranslateFormat("Wins", {"3"}), "Games won: 3") << language;
+        EXPECT_EQ(log->Count(std::string("i18n/") + language + ".json"), 1) << language;
+        EXPECT_EQ(log->Count(std::string("Missing phrase Yes in ") + language), 0) << "the file said it all";
+    }
     SetLanguage("German");
     EXPECT_EQ(Translate("Yes"), "Ja");
     EXPECT_EQ(Translate("No"), "");
+    EXPECT_EQ(log->Count("Phrase No in i18n/German.json is not a text"), 1);
 }
 
 TEST(FormatText, FillsNumberedPlaceholdersAndLeavesFaultyOnesVisible) {

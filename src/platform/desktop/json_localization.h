@@ -1,8 +1,9 @@
 #pragma once
 // Phrases from the game's data: "i18n/<Language>.json" is one JSON object mapping each phrase name to
 // its text. A language's file is read the first time a phrase of it is asked for. A phrase the file
-// lacks (or a file that is missing or unreadable) gives an empty text and one log line naming it; there
-// is no fallback to another language, so a gap shows and gets fixed instead of hiding behind English.
+// lacks shows the English text, with one log line naming it; a language whose file is missing or
+// unreadable shows English throughout, with one log line for the file. A phrase English lacks too is
+// an empty text and one log line.
 #include <map>
 #include <set>
 #include <string>
@@ -22,10 +23,15 @@ class JsonLocalization final : public Localization {
 
   private:
     using Phrases = std::map<std::string, std::string, std::less<>>;
-    const Phrases& Load(const std::string& language);
+    struct Loaded {
+        Phrases phrases;
+        bool usable = false;  // the file was there and a phrase object
+    };
+    const Loaded& Load(const std::string& language);
+    void ReportOnce(std::string key, const std::string& line);
 
     std::string language_;
-    std::map<std::string, Phrases, std::less<>> loaded_;
+    std::map<std::string, Loaded, std::less<>> loaded_;
     // "<language>/<phrase>" already reported missing.
     std::set<std::string, std::less<>> reported_;
 };
