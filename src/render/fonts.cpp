@@ -2,6 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/log.h"
 
 namespace render {
@@ -28,10 +31,15 @@ const char* FamilyOf(Script script) {
     return "Noto Sans";
 }
 
-std::string Match(const char* family, bool bold) {
+FcPattern* Pattern(const char* family, bool bold) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    return pattern;
+}
+
+std::string Match(const char* family, bool bold) {
+    FcPattern* pattern = Pattern(family, bold);
     FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -47,6 +55,18 @@ std::string Match(const char* family, bool bold) {
     FcPatternDestroy(pattern);
     return file;
 }
+
+bool IsShipped(FcPattern* font) {
+    FcChar8* family = nullptr;
+    return FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch &&
+           std::string_view(reinterpret_cast<const char*>(family)).starts_with("Noto");
+}
+
+// Characters that draw nothing of their own, so no face needs a glyph for them.
+bool DrawsNothing(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0x200B && cp <= 0x200F) ||
+           (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF || (cp >= 0xFE00 && cp <= 0xFE0F);
+}
 }  // namespace
 
 Script DetectScript(std::string_view utf8) {
@@ -58,6 +78,47 @@ Script DetectScript(std::string_view utf8) {
         if (cp >= 0x0900 && cp <= 0x097F) return Script::Devanagari;
     }
     return Script::Latin;
+}
+
+std::string FindFaceWith(char32_t cp, bool bold, bool shippedOnly) {
+    FcPattern* pattern = Pattern("Noto Sans", bold);
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, cp);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    std::string shipped, other;
+    for (int i = 0; sorted != nullptr && i < sorted->nfont && shipped.empty(); ++i) {
+        FcPattern* font = sorted->fonts[i];
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        FcBool scalable = FcFalse;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, cp) ||
+            FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
+            (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable)) {
+            continue;
+        }
+        if (IsShipped(font)) {
+            shipped = reinterpret_cast<char*>(file);
+        } else if (other.empty()) {
+            other = reinterpret_cast<char*>(file);
+        }
+    }
+    if (sorted != nullptr) FcFontSetDestroy(sorted);
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return !shipped.empty() || shippedOnly ? shipped : other;
+}
+
+bool ShippedFontsCanShow(char32_t cp) {
+    if (DrawsNothing(cp)) return true;
+    static std::map<char32_t, bool> known;
+    auto [it, fresh] = known.emplace(cp, false);
+    if (fresh) it->second = !FindFaceWith(cp, false, true).empty();
+    return it->second;
 }
 
 namespace {
@@ -86,25 +147,33 @@ std::string FontLibrary::FileFor(Script script, engine::FontRole role) {
     return file;
 }
 
-TTF_Font* FontLibrary::Get(Script script, engine::FontRole role, int pixels) {
-    pixels = std::max(pixels, 4);
-    auto key = std::make_tuple(static_cast<int>(script), static_cast<int>(role), pixels);
+TTF_Font* FontLibrary::Open(const std::string& file, int pixels) {
+    if (file.empty()) return nullptr;
+    auto key = std::make_pair(file, pixels);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    std::string file = FileFor(script, role);
-    if (!file.empty()) {
-        font = TTF_OpenFont(file.c_str(), pixels);
-        if (font == nullptr) {
-            platform::LogError("fonts: cannot open " + file + ": " + TTF_GetError());
-        } else if (script == Script::Arabic) {
-            TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
-            TTF_SetFontScriptName(font, "Arab");
-        } else if (script == Script::Devanagari) {
-            TTF_SetFontScriptName(font, "Deva");
-        }
-    }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
+    if (font == nullptr) platform::LogError("fonts: cannot open " + file + ": " + TTF_GetError());
     fonts_[key] = font;
     return font;
+}
+
+TTF_Font* FontLibrary::Get(Script script, engine::FontRole role, int pixels) {
+    return Open(FileFor(script, role), std::max(pixels, 4));
+}
+
+TTF_Font* FontLibrary::Fallback(char32_t cp, engine::FontRole role, int pixels) {
+    bool bold = role == engine::FontRole::Bold;
+    auto key = std::make_pair(cp, bold);
+    auto it = fallbackFiles_.find(key);
+    if (it == fallbackFiles_.end()) {
+        it = fallbackFiles_.emplace(key, FindFaceWith(cp, bold, false)).first;
+        if (it->second.empty()) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+            platform::LogError(std::string("fonts: no installed font has ") + code);
+        }
+    }
+    return Open(it->second, std::max(pixels, 4));
 }
 
 }  // namespace render

@@ -1,13 +1,14 @@
 #pragma once
-// Fonts found with fontconfig and opened with SDL_ttf, one per face and pixel size. The face follows the
-// script of the text: Arabic text is set right to left in Noto Sans Arabic, Devanagari in Noto Sans
-// Devanagari, everything else in Noto Sans.
+// Fonts found with fontconfig and opened with SDL_ttf, one per file and pixel size. The face follows the
+// script of the text: Arabic text is set in Noto Sans Arabic, Devanagari in Noto Sans Devanagari,
+// everything else in Noto Sans. A character the chosen face lacks is drawn from another face that has it
+// (text_layout.h), found through fontconfig: the game's own Noto faces first, then any installed one.
 #include <SDL_ttf.h>
 
 #include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 
 #include "engine/widgets.h"
 
@@ -18,6 +19,15 @@ enum class Script { Latin, Arabic, Devanagari };
 // The script that decides the face: the first Arabic or Devanagari letter found, else Latin.
 Script DetectScript(std::string_view utf8);
 
+// The file of an installed scalable face that has `cp`, the nearest to Noto Sans at that weight; with
+// `shippedOnly` only the Noto faces the game installs count. Empty when none has it. Asks fontconfig
+// each time (a few milliseconds): callers keep what they found.
+std::string FindFaceWith(char32_t cp, bool bold, bool shippedOnly);
+
+// Whether a face the game installs can draw `cp`. Controls, spaces and marks that draw nothing count as
+// drawable. Remembers its answers.
+bool ShippedFontsCanShow(char32_t cp);
+
 class FontLibrary {
   public:
     FontLibrary();
@@ -27,12 +37,19 @@ class FontLibrary {
 
     // The font for this script and role at `pixels`; null when no font file could be found or opened.
     TTF_Font* Get(Script script, engine::FontRole role, int pixels);
+    // A font of this role at `pixels` whose face has `cp`, when the script's own face lacks it; null when
+    // no installed face has it (logged once per character).
+    TTF_Font* Fallback(char32_t cp, engine::FontRole role, int pixels);
     // The file chosen for a face (empty when none).
     std::string FileFor(Script script, engine::FontRole role);
 
   private:
+    TTF_Font* Open(const std::string& file, int pixels);
+
     std::map<std::pair<int, int>, std::string> files_;
-    std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;
+    // (code point, bold) → the file that stands in for it; empty when none.
+    std::map<std::pair<char32_t, bool>, std::string> fallbackFiles_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
 
 }  // namespace render

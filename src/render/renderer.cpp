@@ -1,10 +1,10 @@
 #include "render/renderer.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "render/text_layout.h"
 
 namespace render {
 namespace {
@@ -16,17 +16,6 @@ SDL_Color ToSdl(engine::Color c, float alpha) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
 }
 
-int WrapAlign(engine::HAlign align) {
-    switch (align) {
-        case engine::HAlign::Left:
-            return TTF_WRAPPED_ALIGN_LEFT;
-        case engine::HAlign::Right:
-            return TTF_WRAPPED_ALIGN_RIGHT;
-        case engine::HAlign::Center:
-            break;
-    }
-    return TTF_WRAPPED_ALIGN_CENTER;
-}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path spriteFolder)
@@ -267,17 +256,12 @@ void Renderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& dst, float amoun
 
 SDL_Surface* Renderer::RenderTextSurface(const engine::Text& text, float pixelsPerUnit, int widthPx,
                                          int heightPx) {
-    Script script = DetectScript(text.text());
     float size = text.fontSize();
     float minSize = text.minFontSize() > 0 ? std::min(text.minFontSize(), size) : size;
-    SDL_Color white{255, 255, 255, 255};
     for (;;) {
-        TTF_Font* font = fonts_.Get(script, text.font(), static_cast<int>(std::lround(size * pixelsPerUnit)));
-        if (font == nullptr) return nullptr;
-        TTF_SetFontWrappedAlign(font, WrapAlign(text.hAlign()));
-        int wrap = text.wrap() ? std::max(1, widthPx) : 0;
-        SDL_Surface* surface =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), white, static_cast<Uint32>(wrap));
+        TextStyle style{text.font(), static_cast<int>(std::lround(size * pixelsPerUnit)),
+                        text.wrap() ? std::max(1, widthPx) : 0, text.hAlign()};
+        SDL_Surface* surface = RenderText(fonts_, text.text(), style);
         bool fits = surface == nullptr || heightPx <= 0 ||
                     (surface->h <= heightPx && (text.wrap() || surface->w <= widthPx));
         if (fits || size <= minSize) return surface;
@@ -356,17 +340,10 @@ void Renderer::DrawText(engine::Text& text, const Item& item) {
 void Renderer::InstallTextMeasurer() {
     engine::Text::TextMeasurer() = [this](const engine::Text& text, float wrapWidth) -> engine::Vec2 {
         if (text.text().empty()) return {0, text.fontSize() * 1.2f};
-        TTF_Font* font = fonts_.Get(DetectScript(text.text()), text.font(),
-                                    static_cast<int>(std::lround(text.fontSize())));
-        if (font == nullptr) return {0, 0};
-        TTF_SetFontWrappedAlign(font, WrapAlign(text.hAlign()));
-        int wrap = text.wrap() && wrapWidth > 0 ? static_cast<int>(wrapWidth) : 0;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-            font, text.text().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
-        if (surface == nullptr) return {0, 0};
-        engine::Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-        SDL_FreeSurface(surface);
-        return size;
+        TextStyle style{text.font(), static_cast<int>(std::lround(text.fontSize())),
+                        text.wrap() && wrapWidth > 0 ? static_cast<int>(wrapWidth) : 0, text.hAlign()};
+        SDL_Point size = MeasureText(fonts_, text.text(), style);
+        return {static_cast<float>(size.x), static_cast<float>(size.y)};
     };
 }
 
