@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "platform/log.h"
@@ -113,16 +114,49 @@ std::string FindFaceWith(char32_t cp, bool bold, bool shippedOnly) {
     return !shipped.empty() || shippedOnly ? shipped : other;
 }
 
-bool ShippedFontsCanShow(char32_t cp) {
-    if (DrawsNothing(cp)) return true;
-    static std::map<char32_t, bool> known;
-    auto [it, fresh] = known.emplace(cp, false);
-    if (fresh) it->second = !FindFaceWith(cp, false, true).empty();
-    return it->second;
-}
-
 namespace {
 int gLibraries = 0;
+
+// Every character of every scalable Noto face installed, asked of fontconfig once: pages of 256
+// characters (by their first), each a bitmap.
+using CharacterPages = std::map<char32_t, std::array<FcChar32, FC_CHARSET_MAP_SIZE>>;
+
+CharacterPages ShippedCharacters() {
+    FcCharSet* all = FcCharSetCreate();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, FC_CHARSET, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, fields);
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        FcCharSet* has = nullptr;
+        if (!IsShipped(fonts->fonts[i]) ||
+            FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch)
+            continue;
+        FcCharSetMerge(all, has, nullptr);
+    }
+    CharacterPages pages;
+    std::array<FcChar32, FC_CHARSET_MAP_SIZE> map{};
+    FcChar32 next = 0;
+    for (FcChar32 base = FcCharSetFirstPage(all, map.data(), &next); base != FC_CHARSET_DONE;
+         base = FcCharSetNextPage(all, map.data(), &next)) {
+        pages.emplace(base, map);
+    }
+    FcCharSetDestroy(all);
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(fields);
+    FcPatternDestroy(pattern);
+    // Without a font library open nothing else needs fontconfig's configuration now.
+    if (gLibraries == 0) FcFini();
+    return pages;
+}
+}  // namespace
+
+bool ShippedFontsCanShow(char32_t cp) {
+    if (DrawsNothing(cp)) return true;
+    static const CharacterPages shipped = ShippedCharacters();
+    auto page = shipped.find(cp & ~char32_t{0xFF});
+    if (page == shipped.end()) return false;
+    return (page->second[(cp & 0xFF) >> 5] >> (cp & 31) & 1) != 0;
 }
 
 FontLibrary::FontLibrary() {

@@ -24,8 +24,8 @@ Script DetectScript(std::string_view utf8);
 // each time (a few milliseconds): callers keep what they found.
 std::string FindFaceWith(char32_t cp, bool bold, bool shippedOnly);
 
-// Whether a face the game installs can draw `cp`. Controls, spaces and marks that draw nothing count as
-// drawable. Remembers its answers.
+// Whether a face the game installs (a Noto face) can draw `cp`. Controls and format characters that draw
+// nothing count as drawable. The faces' characters are read once per process.
 bool ShippedFontsCanShow(char32_t cp);
 
 class FontLibrary {

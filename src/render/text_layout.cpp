@@ -298,10 +298,21 @@ class Layout {
     // Width of one run of a face and direction.
     int RunWidth(std::size_t begin, std::size_t end) {
         if (begin >= end) return 0;
+        if (glyphs_[begin].cp == ' ' && end - begin == 1) return SpaceWidth(glyphs_[begin].font);
         Prepare(glyphs_[begin]);
         int w = 0, h = 0;
         TTF_SizeUTF8(glyphs_[begin].font, Text(begin, end).c_str(), &w, &h);
         return w;
+    }
+
+    // Most runs between words are one space: its advance, asked once per face.
+    int SpaceWidth(TTF_Font* font) {
+        auto [it, fresh] = spaceWidths_.emplace(font, 0);
+        if (fresh) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0;
+            TTF_GlyphMetrics32(font, ' ', &minx, &maxx, &miny, &maxy, &it->second);
+        }
+        return it->second;
     }
 
     // Width of any stretch, run by run.
@@ -411,6 +422,7 @@ class Layout {
     TTF_Font* arabic_ = nullptr;
     TTF_Font* devanagari_ = nullptr;
     std::map<char32_t, TTF_Font*> fallbacks_;
+    std::map<TTF_Font*, int> spaceWidths_;
     int base_ = 0;  // the text's level: 1 when its first letter is Arabic
     std::vector<Glyph> glyphs_;
     std::vector<Line> lines_;

@@ -79,4 +79,38 @@ TEST(Qlint, EachFaultIsReportedAtItsFileAndLine) {
     EXPECT_EQ(faults, 14) << report;  // the odd last line is also not a reference
 }
 
+// A character that no installed face of the game has would show as a box; one that only a stand-in
+// face has (the minus sign) is fine.
+TEST(Qlint, ACharacterNoGameFontHasIsAFaultInQuestionsAndPhrasesAlike) {
+    support::TempDir dir;
+    fs::path root = dir.path();
+    CleanBank(root / "questions", "English", 1);
+    fs::path en = root / "questions" / "English";
+    Write(en / "Questions_2.txt", "Is 3 \u2212 1 two?\nyes \xF0\x9F\x98\x80\nno\nmaybe\nnever\n1\n");
+    Write(en / "Questions_3.txt", "Which sign is \xEE\x80\x80?\nplus\nminus\ntimes\nover\n3\n");
+    fs::create_directories(root / "i18n");
+    Write(root / "i18n" / "English.json",
+          "{\n  \"Minus\": \"\u2212 1\",\n  \"Smile\": \"Hi \xF0\x9F\x98\x80\"\n}\n");
+    Write(root / "i18n" / "French.json", "[\"Oui\"]");
+    Write(root / "i18n" / "German.json", "{\"Yes\": \"Ja\", \"No\": 0}");
+    Write(root / "i18n" / "Klingon.json", "{}");
+
+    std::ostringstream out;
+    int faults = qlint::LintQuestionBank(root / "questions", out) + qlint::LintPhrases(root / "i18n", out);
+    std::string report = out.str();
+    const std::string q = (root / "questions").string() + "/English/", p = (root / "i18n").string() + "/";
+    const std::string expected[] = {
+        q + "Questions_2.txt:2: U+1F600 in an answer is in no font the game installs",
+        q + "Questions_3.txt:1: U+E000 in the question is in no font the game installs",
+        p + "English.json:3: U+1F600 in phrase Smile is in no font the game installs",
+        p + "French.json:1: not a JSON object of phrases",
+        p + "German.json:1: phrase No is not a text",
+        p + "Klingon.json:1: not one of the game's languages",
+    };
+    for (const auto& line : expected)
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n---\n" << report;
+    EXPECT_EQ(report.find("U+2212"), std::string::npos) << report;
+    EXPECT_EQ(faults, 6) << report;
+}
+
 }  // namespace

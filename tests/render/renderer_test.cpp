@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "render/fonts.h"
+#include "render/text_layout.h"
 
 namespace render {
 namespace {
@@ -198,6 +199,145 @@ TEST(Fonts, ScriptDecidesTheFace) {
     EXPECT_NE(fonts.FileFor(Script::Devanagari, engine::FontRole::Regular).find("Devanagari"),
               std::string::npos);
     EXPECT_NE(fonts.Get(Script::Latin, engine::FontRole::Bold, 32), nullptr);
+}
+
+// Where ink lies in a white-on-clear text surface.
+struct Ink {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    std::vector<int> columns;  // alpha summed down each column
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+Ink InkOf(SDL_Surface* surface) {
+    Ink ink;
+    ink.left = surface->w;
+    ink.top = surface->h;
+    ink.columns.assign(static_cast<std::size_t>(surface->w), 0);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+            ink.columns[static_cast<std::size_t>(x)] += a;
+            if (a < 128) continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    }
+    return ink;
+}
+
+// The offset at which `piece`'s columns best match inside `whole`'s.
+int BestOffset(const std::vector<int>& whole, const std::vector<int>& piece) {
+    int best = -1;
+    long bestError = 0;
+    for (std::size_t at = 0; at + piece.size() <= whole.size(); ++at) {
+        long error = 0;
+        for (std::size_t k = 0; k < piece.size(); ++k) error += std::labs(whole[at + k] - piece[k]);
+        if (best < 0 || error < bestError) {
+            best = static_cast<int>(at);
+            bestError = error;
+        }
+    }
+    return best;
+}
+
+struct Surface {
+    SDL_Surface* s;
+    explicit Surface(SDL_Surface* surface) : s(surface) {}
+    ~Surface() {
+        if (s != nullptr) SDL_FreeSurface(s);
+    }
+};
+
+TEST(TextLayout, ACharacterItsFaceLacksIsDrawnFromAFaceThatHasIt) {
+    FontLibrary fonts;
+    TTF_Font* latin = fonts.Get(Script::Latin, engine::FontRole::Regular, 60);
+    ASSERT_NE(latin, nullptr);
+    ASSERT_EQ(TTF_GlyphIsProvided32(latin, 0x2212), 0) << "the case needs a character Noto Sans lacks";
+    for (auto role : {engine::FontRole::Regular, engine::FontRole::Bold}) {
+        // A minus sign is a thin bar; the missing-glyph box would be as tall as a capital.
+        Surface minus(RenderText(fonts, "\u2212", TextStyle{role, 60, 0, engine::HAlign::Center}));
+        ASSERT_NE(minus.s, nullptr);
+        Ink ink = InkOf(minus.s);
+        EXPECT_GT(ink.width(), 3 * ink.height()) << ink.width() << "x" << ink.height();
+    }
+    EXPECT_NE(FindFaceWith(0x2212, false, true).find("Noto"), std::string::npos);
+    EXPECT_TRUE(ShippedFontsCanShow(0x2212));
+    EXPECT_TRUE(ShippedFontsCanShow(U'é'));
+    EXPECT_TRUE(ShippedFontsCanShow(0x200D)) << "a joiner draws nothing of its own";
+    EXPECT_FALSE(ShippedFontsCanShow(0xE000)) << "no face has a private-use character";
+    EXPECT_FALSE(ShippedFontsCanShow(0x1F600)) << "the game installs no emoji face";
+}
+
+TEST(TextLayout, LinesBreakAtSpacesWithinTheWidthAndMeasureAsDrawn) {
+    FontLibrary fonts;
+    TTF_Font* font = fonts.Get(Script::Latin, engine::FontRole::Regular, 40);
+    ASSERT_NE(font, nullptr);
+    auto width = [&](const char* text) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, text, &w, &h);
+        return w;
+    };
+    struct Case {
+        const char* text;
+        int wrap;
+        int lines;
+    };
+    const Case cases[] = {
+        {"one two three", 0, 1},
+        {"one two three", width("one two"), 2},
+        {"one two three", width("one two") - 1, 3},
+        {"one\ntwo\n\nthree", 0, 4},
+        {"Supercalifragilistic", width("Supercali"), 3},  // a word wider than a line breaks inside
+        {"  ", 0, 1},
+    };
+    int skip = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextStyle style{engine::FontRole::Regular, 40, c.wrap, engine::HAlign::Left};
+        SDL_Point size = MeasureText(fonts, c.text, style);
+        EXPECT_EQ(size.y, (c.lines - 1) * skip + height);
+        if (c.wrap > 0) {
+            EXPECT_LE(size.x, c.wrap);
+        }
+        Surface drawn(RenderText(fonts, c.text, style));
+        ASSERT_NE(drawn.s, nullptr);
+        EXPECT_EQ(drawn.s->w, size.x);
+        EXPECT_EQ(drawn.s->h, size.y);
+    }
+    EXPECT_EQ(MeasureText(fonts, "", {}).y, 0);
+    EXPECT_EQ(RenderText(fonts, "", {}), nullptr);
+}
+
+TEST(TextLayout, RightToLeftRunsAreSetFromTheRightWithLeftToRightOnesInside) {
+    FontLibrary fonts;
+    struct Case {
+        const char* text;
+        const char* piece;
+        bool atLeft;
+    };
+    const Case cases[] = {
+        {"abc \u0645\u0631\u062d\u0628\u0627", "abc", true},
+        {"abc \u0645\u0631\u062d\u0628\u0627", "\u0645\u0631\u062d\u0628\u0627", false},
+        {"\u0645\u0631\u062d\u0628\u0627 abc", "abc", true},
+        {"\u0645\u0631\u062d\u0628\u0627 abc", "\u0645\u0631\u062d\u0628\u0627", false},
+        {"\u0645\u0631\u062d\u0628\u0627 123", "123", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.piece);
+        TextStyle style{engine::FontRole::Regular, 40, 0, engine::HAlign::Left};
+        Surface whole(RenderText(fonts, c.text, style)), piece(RenderText(fonts, c.piece, style));
+        ASSERT_NE(whole.s, nullptr);
+        ASSERT_NE(piece.s, nullptr);
+        int at = BestOffset(InkOf(whole.s).columns, InkOf(piece.s).columns);
+        int expected = c.atLeft ? 0 : whole.s->w - piece.s->w;
+        EXPECT_NEAR(at, expected, 2) << "width " << whole.s->w << ", piece " << piece.s->w;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include "questions/question_file.h"
 #include "records/prefs.h"
+#include "render/fonts.h"
 
 namespace qlint {
 namespace {
@@ -40,6 +42,32 @@ int CodePoints(std::string_view text) {
         i += length;
     }
     return count;
+}
+
+// The characters of valid UTF-8 text that none of the game's fonts can draw, each once, in order.
+std::vector<char32_t> Undrawable(std::string_view text) {
+    std::vector<char32_t> found;
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1   ? lead
+                      : length == 2 ? lead & 0x1F
+                      : length == 3 ? lead & 0x0F
+                                    : lead & 0x07;
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (!render::ShippedFontsCanShow(cp) && std::find(found.begin(), found.end(), cp) == found.end())
+            found.push_back(cp);
+    }
+    return found;
+}
+
+std::string Describe(char32_t cp, std::string_view where) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+    return std::string(code) + " in " + std::string(where) +
+           " is in no font the game installs: it would show as a box";
 }
 
 // For finding repeats: case and runs of white space do not make a question different.
@@ -149,9 +177,45 @@ class Linter {
         }
     }
 
+    // One phrase file: a JSON object of texts, each valid UTF-8 that the game's fonts can draw.
+    void Phrases(const fs::path& file) {
+        std::string language = file.stem().string();
+        if (std::find(quiz::Prefs::LANGUAGES.begin(), quiz::Prefs::LANGUAGES.end(), language) ==
+            quiz::Prefs::LANGUAGES.end()) {
+            Fault(file, 1, "not one of the game's languages");
+        }
+        auto text = ReadAll(file);
+        auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!json.is_object()) {
+            Fault(file, 1, "not a JSON object of phrases");
+            return;
+        }
+        for (auto& [name, value] : json.items()) {
+            int line = LineOf(*text, "\"" + name + "\"");
+            if (!value.is_string()) {
+                Fault(file, line, "phrase " + name + " is not a text");
+                continue;
+            }
+            const std::string& phrase = value.get_ref<const std::string&>();
+            if (CodePoints(phrase) < 0) {
+                Fault(file, line, "phrase " + name + " is not valid UTF-8");
+                continue;
+            }
+            for (char32_t cp : Undrawable(phrase)) Fault(file, line, Describe(cp, "phrase " + name));
+        }
+    }
+
     int faults() const { return faults_; }
 
   private:
+    // 1-based line of the first `needle` in `text`, 1 when it is not there.
+    static int LineOf(const std::string& text, const std::string& needle) {
+        auto at = text.find(needle);
+        if (at == std::string::npos) return 1;
+        return 1 + static_cast<int>(
+                       std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    }
+
     static bool IsReference(std::string_view text) {
         std::size_t cut = text.find('_');
         if (cut == std::string_view::npos || cut == 0 || cut + 1 == text.size()) return false;
@@ -170,11 +234,15 @@ class Linter {
             int limit = i == 0 ? limits_.question : limits_.answer;
             if (length < 0) {
                 Fault(file, line(i), "not valid UTF-8");
-            } else if (length > limit) {
+                continue;
+            }
+            if (length > limit) {
                 Fault(file, line(i),
                       std::string(i == 0 ? "question" : "answer") + " of " + std::to_string(length) +
                           " characters; at most " + std::to_string(limit) + " fit the play screen");
             }
+            for (char32_t cp : Undrawable(text))
+                Fault(file, line(i), Describe(cp, i == 0 ? "the question" : "an answer"));
         }
         for (std::size_t a = 1; a < 5; ++a) {
             for (std::size_t b = 1; b < a; ++b) {
@@ -205,6 +273,20 @@ class Linter {
 };
 
 }  // namespace
+
+int LintPhrases(const fs::path& folder, std::ostream& out) {
+    Linter linter(out, {});
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    if (error) linter.Fault(folder, 1, "not a folder of phrase files");
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) linter.Phrases(file);
+    linter.Flush();
+    return linter.faults();
+}
 
 int LintQuestionBank(const fs::path& folder, std::ostream& out, const Limits& limits) {
     Linter linter(out, limits);
