@@ -108,12 +108,26 @@ constexpr const char* kArab = "Arab";
 constexpr const char* kDeva = "Deva";
 constexpr const char* kCommon = "Zyyy";
 
+// The script of a letter of the other alphabets the game's languages use; null for digits, symbols
+// and anything else.
+const char* LetterScript(char32_t cp) {
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ||
+        (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7) || (cp >= 0x1E00 && cp <= 0x1EFF) ||
+        (cp >= 0x2C60 && cp <= 0x2C7F) || (cp >= 0xA720 && cp <= 0xA7FF))
+        return "Latn";
+    if ((cp >= 0x0400 && cp <= 0x052F) || (cp >= 0x2DE0 && cp <= 0x2DFF) || (cp >= 0xA640 && cp <= 0xA69F))
+        return "Cyrl";
+    if ((cp >= 0x0370 && cp <= 0x03FF) || (cp >= 0x1F00 && cp <= 0x1FFF)) return "Grek";
+    return nullptr;
+}
+
 class Layout {
   public:
     Layout(FontLibrary& fonts, std::string_view utf8, const TextStyle& style) : fonts_(fonts), style_(style) {
         Script script = DetectScript(utf8);
-        primary_ = fonts.Get(script, style.role, style.pixels);
         latin_ = fonts.Get(Script::Latin, style.role, style.pixels);
+        primary_ = script == Script::Latin ? latin_ : fonts.Get(script, style.role, style.pixels);
+        if (primary_ == nullptr) primary_ = latin_;
         if (primary_ == nullptr) return;
         Assign(Decode(utf8));
         BreakLines();
@@ -241,10 +255,18 @@ class Layout {
                 level = base_ == 1 ? 2 : 0;
                 if (!isDigit(i)) arabicBefore = false;
             }
+            TTF_Font* font = Cover(FaceOf(kind), cps[i]);
             const char* script = kind == Kind::Arabic || kind == Kind::ArabicDigit ? kArab
                                  : kind == Kind::Devanagari                        ? kDeva
-                                                                                   : kCommon;
-            glyphs_[i] = {cps[i], Cover(FaceOf(kind), cps[i]), level, script};
+                                                                                   : LetterScript(cps[i]);
+            // Digits and symbols belong to no script: they join the word they are in.
+            if (script == nullptr) {
+                script = i > 0 && glyphs_[i - 1].font == font && glyphs_[i - 1].script != nullptr &&
+                                 glyphs_[i - 1].level == level
+                             ? glyphs_[i - 1].script
+                             : kCommon;
+            }
+            glyphs_[i] = {cps[i], font, level, script};
         }
         // Spaces and punctuation, a stretch at a time: between two sides of one direction they take it,
         // between two directions the text's.
