@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -123,7 +124,9 @@ const char* LetterScript(char32_t cp) {
 
 class Layout {
   public:
-    Layout(FontLibrary& fonts, std::string_view utf8, const TextStyle& style) : fonts_(fonts), style_(style) {
+    // `drawing`: each line's runs are drawn as they are measured, to be placed by Render.
+    Layout(FontLibrary& fonts, std::string_view utf8, const TextStyle& style, bool drawing)
+        : fonts_(fonts), style_(style), drawing_(drawing) {
         Script script = DetectScript(utf8);
         latin_ = fonts.Get(Script::Latin, style.role, style.pixels);
         primary_ = script == Script::Latin ? latin_ : fonts.Get(script, style.role, style.pixels);
@@ -133,6 +136,15 @@ class Layout {
         BreakLines();
         for (auto& line : lines_) MeasureLine(line);
     }
+    ~Layout() {
+        for (auto& line : lines_) {
+            for (auto& segment : line.segments) {
+                if (segment.piece != nullptr) SDL_FreeSurface(segment.piece);
+            }
+        }
+    }
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
 
     bool empty() const { return primary_ == nullptr || glyphs_.empty(); }
 
@@ -159,11 +171,9 @@ class Layout {
                     : style_.align == engine::HAlign::Right ? size.x - line.width
                                                             : (size.x - line.width) / 2;
             for (std::size_t index : line.visualOrder) {
-                const Segment& segment = line.segments[index];
-                Prepare(glyphs_[segment.begin]);
+                Segment& segment = lines_[k].segments[index];
                 TTF_Font* font = glyphs_[segment.begin].font;
-                SDL_Surface* piece = TTF_RenderUTF8_Blended(font, Text(segment.begin, segment.end).c_str(),
-                                                            SDL_Color{255, 255, 255, 255});
+                SDL_Surface* piece = std::exchange(segment.piece, nullptr);
                 if (piece != nullptr) {
                     // Baselines meet; a piece taller than its face reaches above it (stacked marks).
                     int above = std::max(0, piece->h - TTF_FontHeight(font));
@@ -182,6 +192,7 @@ class Layout {
     struct Segment {
         std::size_t begin, end;
         int width = 0;
+        SDL_Surface* piece = nullptr;  // drawn, when drawing
     };
     struct Line {
         std::size_t begin, end;
@@ -310,6 +321,18 @@ class Layout {
         TTF_SetFontScriptName(glyph.font, glyph.script);
     }
 
+    void Draw(Segment& segment) {
+        const Glyph& first = glyphs_[segment.begin];
+        if (first.cp == ' ' && segment.end - segment.begin == 1) {
+            segment.width = SpaceWidth(first.font);  // nothing to see
+            return;
+        }
+        Prepare(first);
+        segment.piece = TTF_RenderUTF8_Blended(first.font, Text(segment.begin, segment.end).c_str(),
+                                               SDL_Color{255, 255, 255, 255});
+        segment.width = segment.piece != nullptr ? segment.piece->w : RunWidth(segment.begin, segment.end);
+    }
+
     std::string Text(std::size_t begin, std::size_t end) const {
         std::string text;
         text.reserve(end - begin);
@@ -337,17 +360,26 @@ class Layout {
         return it->second;
     }
 
-    // Width of any stretch, run by run.
-    int Width(std::size_t begin, std::size_t end) {
-        int width = 0;
+    // The runs of a stretch; measured unless `measure` is false.
+    std::vector<Segment> Runs(std::size_t begin, std::size_t end, bool measure = true) {
+        std::vector<Segment> runs;
         for (std::size_t i = begin; i < end;) {
             std::size_t run = i + 1;
             while (run < end && glyphs_[run].SameRun(glyphs_[i])) ++run;
-            width += RunWidth(i, run);
+            runs.push_back({i, run, measure ? RunWidth(i, run) : 0, nullptr});
             i = run;
         }
+        return runs;
+    }
+
+    static int Sum(const std::vector<Segment>& runs) {
+        int width = 0;
+        for (const auto& run : runs) width += run.width;
         return width;
     }
+
+    // Width of any stretch, run by run.
+    int Width(std::size_t begin, std::size_t end) { return Sum(Runs(begin, end)); }
 
     void BreakLines() {
         std::size_t n = glyphs_.size();
@@ -361,6 +393,15 @@ class Layout {
 
     void BreakParagraph(std::size_t begin, std::size_t end) {
         int wrap = style_.wrapWidth;
+        // Most texts fit on a line: one measure of the whole, and no word by word.
+        if (wrap <= 0) {
+            lines_.push_back({begin, end, {}, {}, 0});
+            return;
+        }
+        if (auto runs = Runs(begin, end); Sum(runs) <= wrap) {
+            lines_.push_back({begin, end, std::move(runs), {}, 0});
+            return;
+        }
         std::size_t lineBegin = begin, lineEnd = begin;
         int lineWidth = 0;
         for (std::size_t i = begin; i < end;) {
@@ -406,12 +447,11 @@ class Layout {
     }
 
     void MeasureLine(Line& line) {
-        for (std::size_t i = line.begin; i < line.end;) {
-            std::size_t run = i + 1;
-            while (run < line.end && glyphs_[run].SameRun(glyphs_[i])) ++run;
-            line.segments.push_back({i, run, RunWidth(i, run)});
-            line.width += line.segments.back().width;
-            i = run;
+        // A line found by measuring its runs has them already; drawing a run also measures it.
+        if (line.segments.empty()) line.segments = Runs(line.begin, line.end, !drawing_);
+        for (auto& segment : line.segments) {
+            if (drawing_) Draw(segment);
+            line.width += segment.width;
         }
         // Left to right, then from the highest level down to 1 every stretch at that level or above
         // turns round; a right-to-left run's own characters are turned by its shaping.
@@ -439,6 +479,7 @@ class Layout {
 
     FontLibrary& fonts_;
     TextStyle style_;
+    bool drawing_;
     TTF_Font* primary_ = nullptr;
     TTF_Font* latin_ = nullptr;
     TTF_Font* arabic_ = nullptr;
@@ -454,12 +495,12 @@ class Layout {
 
 SDL_Point MeasureText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style) {
     if (utf8.empty()) return {0, 0};
-    return Layout(fonts, utf8, style).Size();
+    return Layout(fonts, utf8, style, false).Size();
 }
 
 SDL_Surface* RenderText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style) {
     if (utf8.empty()) return nullptr;
-    return Layout(fonts, utf8, style).Render();
+    return Layout(fonts, utf8, style, true).Render();
 }
 
 }  // namespace render
