@@ -35,7 +35,8 @@ void UserLevel::SetCurrentXP(int xp) {
 int UserLevel::GetNextLevelXP(int level) {
     float power = std::pow(1.5f, static_cast<float>(level) - 1.0f);
     // From level 49 on the need passes 2^31 - 1; it stays at the largest int instead of overflowing.
-    if (!(power < static_cast<float>(kMaxInt / BASE_LEVEL_XP))) return kMaxInt;
+    constexpr int kMaxPower = kMaxInt / BASE_LEVEL_XP;
+    if (!(power < static_cast<float>(kMaxPower))) return kMaxInt;
     return BASE_LEVEL_XP * static_cast<int>(power);
 }
 

@@ -42,7 +42,7 @@ TEST(Qlint, ACleanBankHasNoFaultAndPrintsRecordsPerRungAndRightAnswerShares) {
 
 TEST(Qlint, EachFaultIsReportedAtItsFileAndLine) {
     support::TempDir dir;
-    fs::path root = dir.path();
+    const fs::path& root = dir.path();
     CleanBank(root, "English", 2);
     CleanBank(root, "Klingon", 1);
     fs::path en = root / "English";

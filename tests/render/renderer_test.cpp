@@ -68,7 +68,7 @@ TEST(Renderer, HorizontalFillTintAndGroupOpacity) {
     EXPECT_LT(canvas.At(900, 960).g, 10);
     image.node().Add<engine::CanvasGroup>().SetAlpha(0.5f);
     canvas.Draw(engine);
-    EXPECT_NEAR(canvas.At(200, 960).g, 0xCC / 2, 4);
+    EXPECT_NEAR(canvas.At(200, 960).g, 0xCC / 2.0, 4);
 }
 
 TEST(Renderer, ClipLimitsChildrenAndInactiveNodesAreNotDrawn) {

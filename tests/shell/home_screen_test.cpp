@@ -57,7 +57,7 @@ class HomeScreenTest : public testing::UiTest {
     }
     ~HomeScreenTest() override { Music::Reset(); }
 
-    HomeScreen& Build(std::vector<DialogType> dialogs = {DialogType::Bet, DialogType::Settings}) {
+    HomeScreen& Build(const std::vector<DialogType>& dialogs = {DialogType::Bet, DialogType::Settings}) {
         home_.emplace(BuildHomeScreen(engine.root()));
         home_->controller.questionBankUpkeep = [this] { ++upkeeps; };
         for (DialogType type : dialogs) ui::BuildOkDialog(home_->dialogs, type, "Title", "Message");

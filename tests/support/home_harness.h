@@ -3,6 +3,7 @@
 // real SQLite store and cipher in a temporary folder, a dialog controller on a persistent node, and a
 // stand-in play screen (scene 1) that only says it was loaded, and the game's own data and English phrases.
 // Time runs in frames of 1/60 s; clicks go through the hit test like a player's.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,7 +61,7 @@ class HomeHarness {
 
     void Frame() { engine.Step(1.0 / 60); }
     void Advance(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) Frame();
+        for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) Frame();
     }
     // The first active node of that name or path, in tree order; none when there is none.
     engine::Node* Find(std::string_view name) { return driver.Find(name); }

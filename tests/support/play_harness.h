@@ -22,9 +22,9 @@
 #include "questions/game_state.h"
 #include "questions/utils.h"
 #include "records/prefs.h"
+#include "support/profile_harness.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
-#include "support/profile_harness.h"
 
 namespace support {
 
@@ -73,8 +73,8 @@ inline quiz::PlayScreenData TestScreenData() {
 class PlayHarness {
   public:
     explicit PlayHarness(const Fixture::Files& files = Fixture::TenWordQuestions(),
-                         const quiz::PlayScreenData& data = TestScreenData())
-        : data_(data) {
+                         quiz::PlayScreenData data = TestScreenData())
+        : data_(std::move(data)) {
         quiz::GameState::Clear();
         quiz::Music::Reset();
         auto& services = platform::Services();

@@ -3,6 +3,7 @@
 // seeded random source, the game's data folder, and a dialog controller on a persistent node.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,8 +67,7 @@ class UiTest : public ::testing::Test {
 
     // Frames of 1/60 s until `seconds` of game time have passed.
     void Advance(double seconds) {
-        int frames = static_cast<int>(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) engine.Step(1.0 / 60);
+        for (long i = 0, frames = std::lround(seconds * 60); i < frames; ++i) engine.Step(1.0 / 60);
     }
     void Frame() { engine.Step(1.0 / 60); }
     void Press(engine::Vec2 at) {

@@ -1,10 +1,11 @@
 // qlint FOLDER: lints the question bank below FOLDER (data/questions); exits 1 when it finds a fault.
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 
 #include "lint.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     CLI::App app{"Checks the question files of every language folder and prints what each rung holds."};
     std::string folder = "data/questions";
     qlint::Limits limits;
@@ -16,4 +17,8 @@ int main(int argc, char** argv) {
     int faults = qlint::LintQuestionBank(folder, std::cout, limits);
     if (faults > 0) std::cout << faults << (faults == 1 ? " fault\n" : " faults\n");
     return faults > 0 ? 1 : 0;
+} catch (const std::exception& error) {
+    // A folder that cannot be read to the end (permissions, a file vanishing) is not a clean bank.
+    std::cerr << "qlint: " << error.what() << "\n";
+    return 2;
 }
