@@ -25,10 +25,10 @@
 #include "records/prefs.h"
 #include "render/window.h"
 #include "review/portuguese_repair.h"
-#include "ui/dialog_controller.h"
 #include "shell/home_screen.h"
-#include "ui/phrases.h"
 #include "shell/review_placeholder.h"
+#include "ui/dialog_controller.h"
+#include "ui/phrases.h"
 
 namespace app {
 

@@ -15,9 +15,8 @@ namespace {
 // Expected stored texts computed outside this code, with the salts of support::ProfileHarness
 // (salt 123456789, derivation salt 00 01 … 0c):
 //   pw=$(python3 -c "import hashlib;print(hashlib.md5(b'num_games123456789').hexdigest())")
-//   dk=$(python3 -c "import
-//   hashlib;print(hashlib.pbkdf2_hmac('sha1',b'$pw',bytes(range(13)),1000,48).hex())") printf 7 | iconv -t
-//   UTF-16LE | openssl enc -aes-256-cbc -K ${dk:0:64} -iv ${dk:64:32} -base64 -A
+//   dk=$(python3 -c "import hashlib as h;print(h.pbkdf2_hmac('sha1',b'$pw',bytes(range(13)),1000,48).hex())")
+//   printf 7 | iconv -t UTF-16LE | openssl enc -aes-256-cbc -K ${dk:0:64} -iv ${dk:64:32} -base64 -A
 struct KnownAnswer {
     const char* key;
     const char* plain;

@@ -10,12 +10,12 @@
 #include "platform/desktop/xdg_open_shell.h"
 #include "platform/shell.h"
 #include "records/protected_prefs.h"
+#include "shell/scene_buttons.h"
+#include "support/profile_harness.h"
+#include "support/ui_fixture.h"
 #include "ui/c_utils.h"
 #include "ui/ok_dialog.h"
-#include "shell/scene_buttons.h"
 #include "ui/ui_builder.h"
-#include "support/ui_fixture.h"
-#include "support/profile_harness.h"
 
 namespace quiz {
 namespace {

@@ -11,15 +11,15 @@
 #include "platform/leaderboard.h"
 #include "platform/localization.h"
 #include "records/prefs.h"
-#include "ui/audio.h"
-#include "ui/c_utils.h"
 #include "shell/first_scene_controller.h"
 #include "shell/game_master.h"
+#include "support/ui_fixture.h"
+#include "ui/audio.h"
+#include "ui/c_utils.h"
 #include "ui/ok_dialog.h"
 #include "ui/screen_fader.h"
 #include "ui/toast.h"
 #include "ui/ui_builder.h"
-#include "support/ui_fixture.h"
 
 namespace quiz {
 namespace {

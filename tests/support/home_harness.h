@@ -19,10 +19,10 @@
 #include "platform/desktop/json_localization.h"
 #include "platform/registry.h"
 #include "records/user_level.h"
-#include "ui/audio.h"
-#include "ui/dialog_controller.h"
 #include "shell/home_screen.h"
 #include "support/profile_harness.h"
+#include "ui/audio.h"
+#include "ui/dialog_controller.h"
 
 namespace support {
 

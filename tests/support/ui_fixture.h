@@ -1,6 +1,6 @@
 #pragma once
-// A fresh platform and engine for each test of the screens and their dialogs: memory store, captured log, manual clock,
-// seeded random source, the game's data folder, and a dialog controller on a persistent node.
+// A fresh platform and engine for each test of the screens and their dialogs: memory store, captured log,
+// manual clock, seeded random source, the game's data folder, and a dialog controller on a persistent node.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/desktop/curl_http.h"
-#include "ui/config_controller.h"
 #include "support/ui_fixture.h"
+#include "ui/config_controller.h"
 
 namespace quiz {
 namespace {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "records/protected_prefs.h"
+#include "support/ui_fixture.h"
 #include "ui/button_open_dialog.h"
 #include "ui/fade_canvas_group.h"
 #include "ui/ok_dialog.h"
 #include "ui/pause_dialog.h"
 #include "ui/ui_builder.h"
 #include "ui/yes_no_dialog.h"
-#include "support/ui_fixture.h"
 
 namespace quiz {
 namespace {

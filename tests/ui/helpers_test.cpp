@@ -6,11 +6,11 @@
 #include <map>
 #include <vector>
 
+#include "support/ui_fixture.h"
 #include "ui/c_utils.h"
 #include "ui/timer.h"
 #include "ui/toast.h"
 #include "ui/ui_builder.h"
-#include "support/ui_fixture.h"
 
 namespace quiz {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/desktop/json_localization.h"
 #include "platform/text_format.h"
-#include "ui/phrases.h"
 #include "support/ui_fixture.h"
+#include "ui/phrases.h"
 
 namespace quiz {
 namespace {
