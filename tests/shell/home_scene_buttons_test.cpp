@@ -150,8 +150,13 @@ TEST(XdgOpenShell, PassesTheAddressAsTheOnlyArgumentWithoutACommandInterpreter) 
 }
 
 TEST(XdgOpenShell, AMissingOpenerIsReportedNotFatal) {
-    platform::desktop::XdgOpenShell shell("/nonexistent/quizladder-opener");
+    support::ProfileHarness profile;
+    const std::string program = "/nonexistent/quizladder-opener";
+    platform::desktop::XdgOpenShell shell(program);
     EXPECT_FALSE(shell.OpenUrl("https://example.org"));
+    EXPECT_EQ(profile.log->Errors(),
+              std::vector<std::string>{"open: cannot start " + program + ": No such file or directory"});
+    EXPECT_FALSE(profile.log->Contains("open: https://example.org")) << "logged as opened";
 }
 
 }  // namespace

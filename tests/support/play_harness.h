@@ -116,10 +116,15 @@ class PlayHarness {
     }
     void Back() { driver.Back(); }
     engine::Node* Find(std::string_view path) { return driver.Find(path); }
+    // The button of the first node of that name, active or not. One that is not there fails the test
+    // (not the whole test program) and gives a stand-in that takes no clicks.
     engine::Button& Button(std::string_view path) {
         engine::Node* node = engine.root().FindInTree(path);
-        EXPECT_NE(node, nullptr) << path;
-        return *node->Get<engine::Button>();
+        auto* button = node != nullptr ? node->Get<engine::Button>() : nullptr;
+        if (button != nullptr) return *button;
+        ADD_FAILURE() << (node == nullptr ? "no node " : "no button on ") << path;
+        if (missing_.Get<engine::Button>() == nullptr) missing_.Add<engine::Button>().SetInteractable(false);
+        return *missing_.Get<engine::Button>();
     }
     // The text of the first active node at `path`, else of the first node of that name at all.
     std::string TextOf(std::string_view path) {
@@ -183,6 +188,7 @@ class PlayHarness {
 
   private:
     quiz::PlayScreenData data_;
+    engine::Node missing_{"missing"};
 };
 
 }  // namespace support
