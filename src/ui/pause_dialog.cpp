@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "records/protected_prefs.h"
-#include "ui/ui_sound.h"
+#include "ui/audio.h"
 
 namespace quiz {
 namespace {
@@ -42,7 +42,7 @@ void PauseDialog::Start() {
 }
 
 void PauseDialog::OnToggleChanged() {
-    PlayButtonSound(SoundButton::Default, 0.5f);
+    Sound::PlayButton(Sound::Button::Default, 0.5f);
 }
 
 void PauseDialog::SaveSettings() {

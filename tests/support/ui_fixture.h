@@ -18,8 +18,8 @@
 #include "platform/settings.h"
 #include "platform/store.h"
 #include "records/protected_prefs.h"
+#include "ui/audio.h"
 #include "ui/dialog_controller.h"
-#include "ui/ui_sound.h"
 
 namespace quiz::testing {
 
@@ -52,14 +52,17 @@ class UiTest : public ::testing::Test {
         s.settings = settings;
         s.resources = std::make_shared<platform::desktop::FileResources>(QL_TEST_DATA_DIR);
         CProtectedPrefs::ResetCaches();
-        InstalledButtonSoundPlayer() = [this](SoundButton sound, float volume) {
-            sounds.push_back({sound, volume});
+        // The button clicks, through the listener every sound reaches.
+        ::quiz::Sound::listener() = [this](std::string_view name, float volume) {
+            for (auto button : {SoundButton::Default, SoundButton::Button2}) {
+                if (name == ::quiz::Sound::Name(button)) sounds.push_back({button, volume});
+            }
         };
         services.SetPersistent(true);
         controller = &services.Add<DialogController>();
     }
     ~UiTest() override {
-        InstalledButtonSoundPlayer() = nullptr;
+        ::quiz::Sound::listener() = nullptr;
         engine::Text::PhraseResolver() = nullptr;
         CProtectedPrefs::ResetCaches();
         platform::ResetServices();
