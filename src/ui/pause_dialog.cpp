@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "records/protected_prefs.h"
 #include "ui/audio.h"
+#include "ui/scene_index.h"
 
 namespace quiz {
 namespace {
@@ -26,7 +27,7 @@ void PauseDialog::Start() {
     YesNoDialog::Start();
     onYesClick = [this] {
         SaveSettings();
-        if (engine::Engine::Exists()) engine::Engine::Get().scenes().Load(0);
+        if (engine::Engine::Exists()) engine::Engine::Get().scenes().Load(HOME_SCENE);
     };
     onNoClick = [this] { SaveSettings(); };
     if (music == nullptr) music = FindSwitch(node(), "music");

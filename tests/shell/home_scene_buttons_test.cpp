@@ -34,7 +34,7 @@ class SceneButtonsTest : public testing::UiTest {
         platform::Services().shell = shell;
         screen.Stretch();
         screen.SetPersistent(true);  // the loads asked for here do not take the buttons away
-        engine.scenes().Register(2, [this](engine::Node&) { loaded.push_back(2); });
+        engine.scenes().Register(REVIEW_SCENE, [this](engine::Node&) { loaded.push_back(REVIEW_SCENE); });
     }
     // Each button in a row of its own, so that none covers another.
     template <class T>
@@ -50,12 +50,12 @@ class SceneButtonsTest : public testing::UiTest {
 
 TEST_F(SceneButtonsTest, GotoSceneButtonLoadsOnClickAndOnItsKeyOnlyWhileNoDialogShows) {
     auto& go = Button<ButtonGotoScene>("goButton");
-    go.sceneIndex = 2;
+    go.sceneIndex = REVIEW_SCENE;
     go.useKeyCode = true;
     go.keyCode = "F2";
     Frame();
     Click(go.node());
-    EXPECT_EQ(loaded, (std::vector<int>{2}));
+    EXPECT_EQ(loaded, (std::vector<int>{REVIEW_SCENE}));
     EXPECT_EQ(sounds, (std::vector<testing::Sound>{{SoundButton::Button2, 0.5f}}));
 
     auto& dialog = ui::BuildOkDialog(screen, DialogType::Settings, "T", "M");

@@ -25,6 +25,7 @@
 #include "support/profile_harness.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
+#include "ui/scene_index.h"
 
 namespace support {
 
@@ -88,7 +89,8 @@ class PlayHarness {
         keep.SetPersistent(true);
         keep.SetSize({0, 0});
         dialogs = &keep.Add<quiz::DialogController>();
-        engine.scenes().Register(1, [this](engine::Node& root) { quiz::BuildPlayScreen(root, data_); });
+        engine.scenes().Register(quiz::PLAY_SCENE,
+                                 [this](engine::Node& root) { quiz::BuildPlayScreen(root, data_); });
     }
     ~PlayHarness() {
         quiz::Sound::listener() = nullptr;
@@ -100,7 +102,7 @@ class PlayHarness {
 
     // Opens the play screen: its builder runs and its first game starts on the ladder.
     void Open() {
-        engine.scenes().Load(1);
+        engine.scenes().Load(quiz::PLAY_SCENE);
         driver.Frame();
         driver.Frame();
     }

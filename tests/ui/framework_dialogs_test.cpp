@@ -6,6 +6,7 @@
 #include "ui/fade_canvas_group.h"
 #include "ui/ok_dialog.h"
 #include "ui/pause_dialog.h"
+#include "ui/scene_index.h"
 #include "ui/ui_builder.h"
 #include "ui/yes_no_dialog.h"
 
@@ -88,7 +89,7 @@ TEST_F(FrameworkDialogsTest, PauseDialogShowsTheStoredSettingsAndStoresItsSwitch
 
 TEST_F(FrameworkDialogsTest, PauseDialogMenuStoresTheSettingsAndLoadsTheHomeScreen) {
     bool homeBuilt = false;
-    engine.scenes().Register(0, [&](engine::Node&) { homeBuilt = true; });
+    engine.scenes().Register(HOME_SCENE, [&](engine::Node&) { homeBuilt = true; });
     auto& dialog = ui::BuildPauseDialog(screen);
     Open(dialog);
     Click(Widget(dialog, "music"));
