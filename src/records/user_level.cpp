@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/localization.h"
+#include "platform/saturate.h"
 #include "platform/store.h"
 #include "platform/text_format.h"
 #include "records/expert_levels.h"
@@ -13,10 +14,6 @@
 namespace quiz {
 namespace {
 constexpr int kMaxInt = std::numeric_limits<int>::max();
-
-int Saturated(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), kMaxInt));
-}
 }  // namespace
 
 int UserLevel::GetUserLevel() {
@@ -41,17 +38,17 @@ int UserLevel::GetNextLevelXP(int level) {
 }
 
 void UserLevel::AddXP(int addXp) {
-    int x = Saturated(std::int64_t{GetCurrentXP()} + addXp);
+    int x = platform::SaturatingAdd(GetCurrentXP(), addXp);
     int level = GetUserLevel();
     int need = GetNextLevelXP(level);
     if (x < need) {
         SetCurrentXP(x);
         return;
     }
-    int newLevel = Saturated(std::int64_t{level} + 1);
+    int newLevel = platform::SaturatingAdd(level, 1);
     SetUserLevel(newLevel);
     ExpertLevels::UnlockForUserLevel(newLevel);
-    SetCurrentXP(Saturated(std::int64_t{x} - need));
+    SetCurrentXP(platform::SaturatingSub(x, need));
 }
 
 int UserLevel::BadgeIndex(int level) {
