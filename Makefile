@@ -1,7 +1,9 @@
 # The two commands a player or developer types: `make run` and `make test`.
 JOBS ?= $(shell nproc)
+# The C++ files git tracks: what the format check covers.
+CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test check format format-check bench clean
 
 all: build
 
@@ -15,10 +17,28 @@ build: deps
 run: build
 	build/release/quizladder
 
+# What CI runs (.ci/run): the set-up, then every check.
 test: deps
+	@$(MAKE) --no-print-directory check
+
+# Every check, on a machine that has the packages: the format, the tests under the sanitizers (GCC), the
+# release build and its tests, and the clang build (clang-tidy on every file it compiles) and its tests.
+check: format-check
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS)
+	cmake --preset clang
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
+
+format-check:
+	clang-format --dry-run -Werror $(CXX_FILES)
+
+format:
+	clang-format -i $(CXX_FILES)
 
 bench: build
 	@for b in build/release/bench/bench_*; do $$b; done

@@ -10,6 +10,7 @@
 #include "app/headless.h"
 #include "game/game_controller.h"
 #include "support/profile_harness.h"
+#include "ui/scene_index.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void WholeBotGame(benchmark::State& state) {
     app::App game(options);
     app::HeadlessDriver driver(game.engine(), nullptr);
     driver.Frame();
-    game.engine().scenes().Load(1);
+    game.engine().scenes().Load(quiz::PLAY_SCENE);
     driver.Frame();
     app::Bot bot(driver, 11);
     for (auto _ : state) {

@@ -1,24 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the game need, when any is missing.
+# Installs the Debian packages the build, the tests and the game need, when any is missing, and the
+# locale the tests need.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ clang clang-tidy clang-format cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-noto-core
   libespeak-ng-dev espeak-ng-data
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3 locales
 )
+# A locale with a decimal comma: stored numbers must read back the same under it.
+test_locale="de_DE.UTF-8"
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-((${#missing[@]})) || exit 0
-echo "installing: ${missing[*]}"
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# `locale -a` spells it de_DE.utf8.
+if ! locale -a 2>/dev/null | grep -qix "${test_locale/UTF-8/utf8}"; then
+  echo "generating the locale $test_locale"
+  if ! grep -q "^$test_locale UTF-8" /etc/locale.gen; then
+    "${sudo[@]}" sed -i "s/^# *\\($test_locale UTF-8\\)/\\1/" /etc/locale.gen
+    grep -q "^$test_locale UTF-8" /etc/locale.gen || echo "$test_locale UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${sudo[@]}" locale-gen
+fi

@@ -29,19 +29,22 @@
 #include "shell/review_placeholder.h"
 #include "ui/dialog_controller.h"
 #include "ui/phrases.h"
+#include "ui/scene_index.h"
 
 namespace app {
 
+void BuildHomeScene(engine::Node& root) {
+    quiz::HomeScreen home = quiz::BuildHomeScreen(root);
+    home.controller.questionBankUpkeep = [] { quiz::PortugueseRepair::UpdateDifficultyForPortuguese(); };
+    home.coinBalanceText.Add<quiz::CurrencyBallance>(0);
+    home.rubyBalanceText.Add<quiz::CurrencyBallance>(1);
+    quiz::BuildBetDialog(home.dialogs);
+}
+
 void RegisterScenes(engine::Scenes& scenes) {
-    scenes.Register(0, [](engine::Node& root) {
-        quiz::HomeScreen home = quiz::BuildHomeScreen(root);
-        home.controller.questionBankUpkeep = [] { quiz::PortugueseRepair::UpdateDifficultyForPortuguese(); };
-        home.coinBalanceText.Add<quiz::CurrencyBallance>(0);
-        home.rubyBalanceText.Add<quiz::CurrencyBallance>(1);
-        quiz::BuildBetDialog(home.dialogs);
-    });
-    scenes.Register(2, quiz::BuildReviewPlaceholder);
-    scenes.Register(1, quiz::BuildPlayScene);
+    scenes.Register(quiz::HOME_SCENE, BuildHomeScene);
+    scenes.Register(quiz::PLAY_SCENE, quiz::BuildPlayScene);
+    scenes.Register(quiz::REVIEW_SCENE, quiz::BuildReviewPlaceholder);
 }
 
 namespace {
@@ -75,7 +78,7 @@ App::App(Options options) : options_(std::move(options)) {
     services.Add<PlatformPump>(http_, options_.headless);
     services.Add<quiz::DialogController>();
     RegisterScenes(engine_->scenes());
-    engine_->scenes().Load(0);
+    engine_->scenes().Load(quiz::HOME_SCENE);
 }
 
 App::~App() {

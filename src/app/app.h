@@ -40,7 +40,10 @@ class App {
     std::unique_ptr<engine::Engine> engine_;
 };
 
-// Registers the builders of the game's screens.
+// The home screen as the game has it: its controller, the balances and the stake dialog. Tests build it
+// through here too.
+void BuildHomeScene(engine::Node& root);
+// Registers the builders of the game's screens under HOME_SCENE, PLAY_SCENE and REVIEW_SCENE.
 void RegisterScenes(engine::Scenes& scenes);
 
 }  // namespace app

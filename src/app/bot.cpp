@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "records/prefs.h"
 #include "ui/dialog_controller.h"
+#include "ui/scene_index.h"
 
 namespace app {
 namespace {
@@ -140,7 +141,7 @@ int RunBot(HeadlessDriver& driver, int games, std::uint64_t seed, std::ostream& 
     auto started = std::chrono::steady_clock::now();
     // Straight to the play screen, as the stake dialog opens it for a game without a stake.
     if (quiz::GameController::instance == nullptr) {
-        driver.engine().scenes().Load(1);
+        driver.engine().scenes().Load(quiz::PLAY_SCENE);
         driver.Frame();
     }
     Bot bot(driver, seed);

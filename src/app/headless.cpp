@@ -1,6 +1,7 @@
 #include "app/headless.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/walk.h"
@@ -88,7 +89,7 @@ std::string Quote(const std::string& text) {
 }
 
 std::string Hex(engine::Color c) {
-    auto byte = [](float v) { return static_cast<unsigned>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     return buffer;

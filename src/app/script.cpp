@@ -5,14 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform/trim.h"
+
 namespace app {
 namespace {
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
 bool ParseSeconds(std::string_view text, double& value) {
     std::string copy(text);
     char* end = nullptr;
@@ -32,12 +28,12 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
     };
     while (std::getline(in, raw)) {
         ++lineNumber;
-        std::string_view line = Trim(raw);
+        std::string_view line = platform::Trim(raw);
         if (line.empty() || line.front() == '#') continue;
         auto space = line.find(' ');
         std::string_view command = line.substr(0, space);
         std::string_view argument =
-            space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space + 1));
+            space == std::string_view::npos ? std::string_view{} : platform::Trim(line.substr(space + 1));
         std::string error;
         if (command == "wait" || command == "clock") {
             double seconds = 0;
@@ -69,8 +65,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
         } else if (command == "expect") {
             auto split = argument.find(' ');
             std::string_view path = argument.substr(0, split);
-            std::string_view wanted =
-                split == std::string_view::npos ? std::string_view{} : Trim(argument.substr(split + 1));
+            std::string_view wanted = split == std::string_view::npos
+                                          ? std::string_view{}
+                                          : platform::Trim(argument.substr(split + 1));
             if (path.empty()) return fail("expect: expected a node path and a text");
             engine::Node* node = driver.Find(path);
             if (node == nullptr) return fail("expect: no active node '" + std::string(path) + "'");

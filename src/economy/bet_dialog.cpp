@@ -138,7 +138,7 @@ void BetDialog::LoadGame() {
     starting_ = true;
     BetUtils::SetBetIndex(static_cast<int>(s));
     Sound::PlayButton(Sound::Button::Default, 0.5f);
-    CUtils::LoadScene(1, false);
+    CUtils::LoadScene(PLAY_SCENE, false);
 }
 
 void BetDialog::PlayWithReward() {

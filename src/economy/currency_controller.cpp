@@ -1,11 +1,9 @@
 #include "economy/currency_controller.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 #include "platform/log.h"
+#include "platform/saturate.h"
 #include "records/leaderboard_controller.h"
 #include "records/protected_prefs.h"
 
@@ -17,11 +15,6 @@ bool Valid(int index) {
     if (index == 0 || index == 1) return true;
     platform::LogError("wallet: no currency " + std::to_string(index));
     return false;
-}
-
-int Saturated(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string_view Key(int index) {
@@ -48,7 +41,7 @@ void CurrencyController::SetBalance(int index, int value) {
 
 void CurrencyController::CreditBalance(int index, int value) {
     if (!Valid(index)) return;
-    SetBalance(index, Saturated(std::int64_t{GetBalance(index)} + value));
+    SetBalance(index, platform::SaturatingAdd(GetBalance(index), value));
     onBalanceChanged().Raise();
     onBallanceIncreased().Raise(value);
 }
@@ -57,7 +50,7 @@ bool CurrencyController::DebitBalance(int index, int value) {
     if (!Valid(index)) return false;
     int balance = GetBalance(index);
     if (value > balance) return false;
-    SetBalance(index, Saturated(std::int64_t{balance} - value));
+    SetBalance(index, platform::SaturatingSub(balance, value));
     onBalanceChanged().Raise();
     return true;
 }

@@ -3,8 +3,12 @@
 // Behaviour::StartTask, and belongs to that behaviour: it ends when stopped or when its owner goes.
 //
 //   engine::Task Blink(Image& image) {
-//       for (;;) { image.SetColor(red); co_await engine::Wait(0.5); image.SetColor(white); co_await
-//       engine::Wait(0.5); }
+//       for (;;) {
+//           image.SetColor(red);
+//           co_await engine::Wait(0.5);
+//           image.SetColor(white);
+//           co_await engine::Wait(0.5);
+//       }
 //   }
 //
 // A wait resumes at the first frame whose game time reaches its due time, and the next wait counts from

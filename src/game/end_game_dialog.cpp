@@ -105,7 +105,7 @@ void EndGameDialog::OnHomeClick() {
 
 void EndGameDialog::Close() {
     Dialog::Close();
-    if (gotoHome) CUtils::LoadScene(0, false);
+    if (gotoHome) CUtils::LoadScene(HOME_SCENE, false);
 }
 
 // Confetti over the result: gold, amber, green and white strips falling from above the screen.

@@ -46,6 +46,7 @@ class Tenths {
     }
     Tenths& operator+=(Tenths other) { return *this = *this + other; }
     Tenths& operator-=(Tenths other) { return *this = *this - other; }
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted <=>.
     friend constexpr auto operator<=>(Tenths, Tenths) = default;
 
   private:

@@ -24,7 +24,7 @@ struct HttpRequest {
     // The whole request, connection included.
     double timeoutSeconds = 15;
     // A longer answer ends the request with an error.
-    std::size_t maxBodyBytes = 256 * 1024;
+    std::size_t maxBodyBytes = std::size_t{256} * 1024;
 };
 
 struct HttpResponse {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/trim.h"
+
 namespace quiz {
 namespace {
 struct Line {
@@ -16,13 +18,6 @@ bool IsAnswerNumber(std::string_view text) {
 }
 }  // namespace
 
-std::string_view TrimLine(std::string_view line) {
-    constexpr std::string_view kSpace = " \t\r\n\v\f";
-    std::size_t first = line.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return line.substr(first, line.find_last_not_of(kSpace) - first + 1);
-}
-
 QuestionFile QuestionFile::Parse(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<Line> lines;
@@ -31,7 +26,7 @@ QuestionFile QuestionFile::Parse(std::string_view text) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         ++number;
-        if (auto line = TrimLine(text.substr(start, end - start)); !line.empty())
+        if (auto line = platform::Trim(text.substr(start, end - start)); !line.empty())
             lines.push_back({line, number});
         start = end + 1;
     }

@@ -26,7 +26,4 @@ struct QuestionFile {
     static QuestionFile Parse(std::string_view text);
 };
 
-// Trims ASCII white space (a carriage return before the line feed included).
-std::string_view TrimLine(std::string_view line);
-
 }  // namespace quiz

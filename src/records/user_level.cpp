@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/localization.h"
+#include "platform/saturate.h"
 #include "platform/store.h"
 #include "platform/text_format.h"
 #include "records/expert_levels.h"
@@ -13,10 +14,6 @@
 namespace quiz {
 namespace {
 constexpr int kMaxInt = std::numeric_limits<int>::max();
-
-int Saturated(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), kMaxInt));
-}
 }  // namespace
 
 int UserLevel::GetUserLevel() {
@@ -35,22 +32,23 @@ void UserLevel::SetCurrentXP(int xp) {
 int UserLevel::GetNextLevelXP(int level) {
     float power = std::pow(1.5f, static_cast<float>(level) - 1.0f);
     // From level 49 on the need passes 2^31 - 1; it stays at the largest int instead of overflowing.
-    if (!(power < static_cast<float>(kMaxInt / BASE_LEVEL_XP))) return kMaxInt;
+    constexpr int kMaxPower = kMaxInt / BASE_LEVEL_XP;
+    if (!(power < static_cast<float>(kMaxPower))) return kMaxInt;
     return BASE_LEVEL_XP * static_cast<int>(power);
 }
 
 void UserLevel::AddXP(int addXp) {
-    int x = Saturated(std::int64_t{GetCurrentXP()} + addXp);
+    int x = platform::SaturatingAdd(GetCurrentXP(), addXp);
     int level = GetUserLevel();
     int need = GetNextLevelXP(level);
     if (x < need) {
         SetCurrentXP(x);
         return;
     }
-    int newLevel = Saturated(std::int64_t{level} + 1);
+    int newLevel = platform::SaturatingAdd(level, 1);
     SetUserLevel(newLevel);
     ExpertLevels::UnlockForUserLevel(newLevel);
-    SetCurrentXP(Saturated(std::int64_t{x} - need));
+    SetCurrentXP(platform::SaturatingSub(x, need));
 }
 
 int UserLevel::BadgeIndex(int level) {

@@ -28,7 +28,7 @@ bool AllOpaque(SDL_Surface* surface) {
             static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < surface->w; ++x) {
             Uint32 pixel = 0;
-            SDL_memcpy(&pixel, row + x * surface->format->BytesPerPixel,
+            SDL_memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
                        static_cast<std::size_t>(std::min<int>(4, surface->format->BytesPerPixel)));
             if ((pixel & surface->format->Amask) != surface->format->Amask) {
                 opaque = false;

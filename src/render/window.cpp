@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/log.h"
 #include "render/renderer.h"
@@ -27,7 +28,8 @@ bool InitLibraries(Uint32 sdlFlags) {
 
 class WindowLoop {
   public:
-    WindowLoop(engine::Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+    WindowLoop(engine::Engine& engine, WindowOptions options)
+        : engine_(engine), options_(std::move(options)) {}
     ~WindowLoop() {
         renderer_.reset();
         if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/store.h"
+#include "platform/trim.h"
 #include "review/review_questions.h"
 
 namespace quiz {
@@ -17,13 +18,6 @@ namespace {
 
 constexpr std::string_view kMarker = "updateDifficultyForPortuguese";
 constexpr std::string_view kPortugueseList = "review_questions_9";
-
-std::string_view Trim(std::string_view s) {
-    constexpr std::string_view kSpace = " \t\r\n\v\f";
-    std::size_t first = s.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
-}
 
 std::optional<int> Int(std::string_view text) {
     int value = 0;
@@ -45,7 +39,8 @@ std::map<std::string, std::pair<int, int>, std::less<>> ParseMapping(std::string
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < mapping.size();) {
         std::size_t end = std::min(mapping.find('\n', start), mapping.size());
-        if (auto line = Trim(mapping.substr(start, end - start)); !line.empty()) lines.push_back(line);
+        if (auto line = platform::Trim(mapping.substr(start, end - start)); !line.empty())
+            lines.push_back(line);
         start = end + 1;
     }
     std::map<std::string, std::pair<int, int>, std::less<>> map;

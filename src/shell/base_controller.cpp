@@ -1,8 +1,8 @@
 #include "shell/base_controller.h"
 
 #include "records/protected_prefs.h"
-#include "ui/dialog.h"
 #include "shell/game_master.h"
+#include "ui/dialog.h"
 
 namespace quiz {
 

@@ -96,7 +96,7 @@ void HomeController::OnShopClick(int index) {
 }
 
 void HomeController::OnReviewClick() {
-    CUtils::LoadScene(2, false);
+    CUtils::LoadScene(REVIEW_SCENE, false);
     Sound::PlayButton(Sound::Button::Default, 0.5f);
     platform::LogEvent("Home_Review", {{"language", Prefs::GetLanguage()}});
 }

@@ -5,10 +5,10 @@
 
 #include "engine/engine.h"
 #include "records/user_level.h"
-#include "ui/config_controller.h"
 #include "shell/first_scene_controller.h"
-#include "ui/game_config.h"
 #include "shell/scene_buttons.h"
+#include "ui/config_controller.h"
+#include "ui/game_config.h"
 #include "ui/ui_builder.h"
 
 namespace quiz {

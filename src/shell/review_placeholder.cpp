@@ -14,7 +14,7 @@ void ReviewPlaceholder::Update(float /*dt*/) {
 
 void ReviewPlaceholder::OnBackClick() {
     Sound::PlayButton(Sound::Button::Button2, 0.5f);
-    CUtils::LoadScene(0, false);
+    CUtils::LoadScene(HOME_SCENE, false);
 }
 
 void BuildReviewPlaceholder(engine::Node& root) {

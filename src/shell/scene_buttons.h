@@ -5,13 +5,14 @@
 
 #include "engine/behaviour.h"
 #include "ui/my_button.h"
+#include "ui/scene_index.h"
 
 namespace quiz {
 
 // Loads screen `gotoIndex` (the play screen unless set).
 class ButtonPlay : public MyButton {
   public:
-    int gotoIndex = 1;
+    int gotoIndex = PLAY_SCENE;
     bool useScreenFader = false;
     void OnButtonClick() override;
 };
@@ -19,7 +20,7 @@ class ButtonPlay : public MyButton {
 // Loads screen `sceneIndex`; with `useKeyCode`, the key `keyCode` acts as a click while no dialog shows.
 class ButtonGotoScene : public MyButton {
   public:
-    int sceneIndex = 0;
+    int sceneIndex = HOME_SCENE;
     bool useScreenFader = false;
     bool useKeyCode = false;
     std::string keyCode;
@@ -30,7 +31,7 @@ class ButtonGotoScene : public MyButton {
 // The same without a button and its click sound: only the key loads the screen.
 class GotoScene : public engine::Behaviour {
   public:
-    int sceneIndex = 0;
+    int sceneIndex = HOME_SCENE;
     bool useScreenFader = false;
     bool useKeyCode = false;
     std::string keyCode;

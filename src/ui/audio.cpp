@@ -63,7 +63,6 @@ std::string_view Sound::Name(Button type) {
 }
 
 void Sound::PlayButton(Button type, float volume) {
-    PlayButtonSound(type, volume);
     Tell(Name(type), volume);
 }
 

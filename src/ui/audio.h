@@ -5,9 +5,11 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/ui_sound.h"
-
 namespace quiz {
+
+// The button clips by index: Default for confirm and forward buttons, Button2 for close, back and every
+// plain click.
+enum class SoundButton { Default = 0, Button2 = 1 };
 
 class Music {
   public:
@@ -43,6 +45,7 @@ class Sound {
         GameOver = 10,
     };
 
+    // Every button click sounds through here, and so reaches the listener.
     static void PlayButton(Button type, float volume);
     static void Play(Others type, float volume);
     static std::string_view Name(Others type);

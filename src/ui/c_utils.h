@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/random.h"
+#include "ui/scene_index.h"
 
 namespace quiz {
 
@@ -35,7 +36,7 @@ class CUtils {
     // Seconds until the action is available again, never below 0; 0 when the clock is not set.
     static double GetActionRemainTime(std::string_view action, int period);
 
-    // Replaces the current screen by screen `sceneIndex` at the end of this frame; with the fader, after
+    // Replaces the current screen by screen `sceneIndex` (HOME_SCENE, PLAY_SCENE, REVIEW_SCENE) at the end of this frame; with the fader, after
     // the screen has faded out (at once when there is no fader).
     static void LoadScene(int sceneIndex, bool useScreenFader);
     // Loads the current screen again the same way.

@@ -15,7 +15,7 @@ class ConnectServer : public engine::Behaviour {
   public:
     double connectTimeoutSeconds = 5;
     double requestTimeoutSeconds = 15;
-    std::size_t maxBodyBytes = 256 * 1024;
+    std::size_t maxBodyBytes = std::size_t{256} * 1024;
 
     ~ConnectServer() override;
     // A request is on its way.

@@ -1,6 +1,6 @@
 #include "ui/my_button.h"
 
-#include "ui/ui_sound.h"
+#include "ui/audio.h"
 
 namespace quiz {
 
@@ -10,7 +10,7 @@ void MyButton::Start() {
 }
 
 void MyButton::OnButtonClick() {
-    PlayButtonSound(SoundButton::Button2, 0.5f);
+    Sound::PlayButton(Sound::Button::Button2, 0.5f);
 }
 
 }  // namespace quiz

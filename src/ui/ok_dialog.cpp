@@ -1,6 +1,6 @@
 #include "ui/ok_dialog.h"
 
-#include "ui/ui_sound.h"
+#include "ui/audio.h"
 
 namespace quiz {
 
@@ -12,7 +12,7 @@ void OkDialog::Start() {
 }
 
 void OkDialog::OnOkClick() {
-    PlayButtonSound(SoundButton::Default, 0.5f);
+    Sound::PlayButton(Sound::Button::Default, 0.5f);
     if (onOkClick) onOkClick();
     Close();
 }

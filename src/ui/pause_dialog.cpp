@@ -2,7 +2,8 @@
 
 #include "engine/engine.h"
 #include "records/protected_prefs.h"
-#include "ui/ui_sound.h"
+#include "ui/audio.h"
+#include "ui/scene_index.h"
 
 namespace quiz {
 namespace {
@@ -26,7 +27,7 @@ void PauseDialog::Start() {
     YesNoDialog::Start();
     onYesClick = [this] {
         SaveSettings();
-        if (engine::Engine::Exists()) engine::Engine::Get().scenes().Load(0);
+        if (engine::Engine::Exists()) engine::Engine::Get().scenes().Load(HOME_SCENE);
     };
     onNoClick = [this] { SaveSettings(); };
     if (music == nullptr) music = FindSwitch(node(), "music");
@@ -42,7 +43,7 @@ void PauseDialog::Start() {
 }
 
 void PauseDialog::OnToggleChanged() {
-    PlayButtonSound(SoundButton::Default, 0.5f);
+    Sound::PlayButton(Sound::Button::Default, 0.5f);
 }
 
 void PauseDialog::SaveSettings() {

@@ -1,7 +1,7 @@
 #include "ui/yes_no_dialog.h"
 
 #include "engine/engine.h"
-#include "ui/ui_sound.h"
+#include "ui/audio.h"
 
 namespace quiz {
 
@@ -15,13 +15,13 @@ void YesNoDialog::Start() {
 
 void YesNoDialog::OnYesClick() {
     if (onYesClick) onYesClick();
-    PlayButtonSound(SoundButton::Default, 0.5f);
+    Sound::PlayButton(Sound::Button::Default, 0.5f);
     Close();
 }
 
 void YesNoDialog::OnNoClick() {
     if (onNoClick) onNoClick();
-    PlayButtonSound(SoundButton::Default, 0.5f);
+    Sound::PlayButton(Sound::Button::Default, 0.5f);
     Close();
 }
 

@@ -21,6 +21,8 @@ dump questionText
 quit
 """
 
+DATA = Path(__file__).resolve().parents[2] / "data"
+
 CASES = [
     # name, language the game must take up, environment, extra arguments
     ("french-desktop", "French", {"LANG": "fr_FR.UTF-8"}, []),
@@ -65,10 +67,14 @@ def main():
             fail(name, "games end on the first rung", bot.stdout)
 
         log = (work / name / "quizladder.log").read_text()
+        # A gap is logged once per run (the script's and the bot's); a language that has its own
+        # questions or texts by now logs no gap for them.
         missing = "questions/%s/Questions_1.txt: missing; rung 1 drawn from English" % language
-        if log.count(missing) != 2:  # once per run: the script's and the bot's
-            fail(name, "wanted the line '%s' once per run" % missing, log)
-        if log.count("i18n/%s.json is missing; English phrases are shown" % language) != 2:
+        wanted = 0 if (DATA / "questions" / language).is_dir() else 2
+        if log.count(missing) != wanted:
+            fail(name, "wanted the line '%s' %d times" % (missing, wanted), log)
+        wanted = 0 if (DATA / "i18n" / (language + ".json")).is_file() else 2
+        if log.count("i18n/%s.json is missing; English phrases are shown" % language) != wanted:
             fail(name, "the missing phrase file is not logged once per run", log)
         print("%s: %s, question %r, %d games, %d questions" % (name, language, question.group(1), games,
                                                              questions))

@@ -6,8 +6,8 @@
 #include "economy/bet_utils.h"
 #include "records/const.h"
 #include "records/protected_prefs.h"
-#include "ui/toast.h"
 #include "support/home_harness.h"
+#include "ui/toast.h"
 
 namespace quiz {
 namespace {

@@ -36,7 +36,7 @@ struct Pager {
     }
     void Frame() { engine.Step(1.0 / 60); }
     void Advance(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) Frame();
+        for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) Frame();
     }
     engine::Vec2 center() const { return viewport.ScreenRect().Center(); }
     // Drags the pointer from the middle by `dx` in `frames` equal moves, one a frame, then lets go; with

@@ -2,11 +2,12 @@
 #include "platform/desktop/curl_http.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <optional>
 #include <thread>
+
+#include "support/local_server.h"
 
 namespace platform::desktop {
 namespace {
@@ -14,24 +15,15 @@ namespace {
 class CurlHttpTest : public ::testing::Test {
   protected:
     CurlHttpTest() {
-        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        server.routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(1000, 'x'), "text/plain");
         });
-        server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        server.routes.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("X-Report-Key") + ":" + req.body, "text/plain");
         });
-        // One request a connection: a kept-alive connection would hold up the server's stop.
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        // A stop that comes before the server loop runs is lost, and the join would wait for ever.
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.Start();
     }
-    ~CurlHttpTest() override {
-        server.stop();
-        thread.join();
-    }
-    std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const char* path) const { return server.Url(path); }
     // Polls as the app's frames would until every request has been reported.
     void PollUntilIdle() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -41,9 +33,7 @@ class CurlHttpTest : public ::testing::Test {
         }
     }
 
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    support::LocalServer server;
     CurlHttp http;
 };
 

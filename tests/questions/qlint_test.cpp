@@ -42,7 +42,7 @@ TEST(Qlint, ACleanBankHasNoFaultAndPrintsRecordsPerRungAndRightAnswerShares) {
 
 TEST(Qlint, EachFaultIsReportedAtItsFileAndLine) {
     support::TempDir dir;
-    fs::path root = dir.path();
+    const fs::path& root = dir.path();
     CleanBank(root, "English", 2);
     CleanBank(root, "Klingon", 1);
     fs::path en = root / "English";
@@ -83,7 +83,7 @@ TEST(Qlint, EachFaultIsReportedAtItsFileAndLine) {
 // face has (the minus sign) is fine.
 TEST(Qlint, ACharacterNoGameFontHasIsAFaultInQuestionsAndPhrasesAlike) {
     support::TempDir dir;
-    fs::path root = dir.path();
+    const fs::path& root = dir.path();
     CleanBank(root / "questions", "English", 1);
     fs::path en = root / "questions" / "English";
     Write(en / "Questions_2.txt", "Is 3 \u2212 1 two?\nyes \xF0\x9F\x98\x80\nno\nmaybe\nnever\n1\n");

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <limits>
+#include <string>
 
 #include "platform/crypto.h"
 #include "records/prefs.h"
@@ -15,9 +16,8 @@ namespace {
 // Expected stored texts computed outside this code, with the salts of support::ProfileHarness
 // (salt 123456789, derivation salt 00 01 … 0c):
 //   pw=$(python3 -c "import hashlib;print(hashlib.md5(b'num_games123456789').hexdigest())")
-//   dk=$(python3 -c "import
-//   hashlib;print(hashlib.pbkdf2_hmac('sha1',b'$pw',bytes(range(13)),1000,48).hex())") printf 7 | iconv -t
-//   UTF-16LE | openssl enc -aes-256-cbc -K ${dk:0:64} -iv ${dk:64:32} -base64 -A
+//   dk=$(python3 -c "import hashlib as h;print(h.pbkdf2_hmac('sha1',b'$pw',bytes(range(13)),1000,48).hex())")
+//   printf 7 | iconv -t UTF-16LE | openssl enc -aes-256-cbc -K ${dk:0:64} -iv ${dk:64:32} -base64 -A
 struct KnownAnswer {
     const char* key;
     const char* plain;
@@ -102,12 +102,31 @@ TEST(ProtectedPrefs, AValueThatCannotBeDecodedReadsAsTheDefaultAndTheCipherIsOff
     EXPECT_EQ(CProtectedPrefs::GetFloat("not_a_number", 1.5f), 1.5f);
 }
 
+// Sets the C locale for one test and puts the old one back, however the test ends.
+class ScopedCLocale {
+  public:
+    explicit ScopedCLocale(const char* name) {
+        const char* previous = std::setlocale(LC_ALL, nullptr);
+        previous_ = previous != nullptr ? previous : "C";
+        ok_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedCLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+    ScopedCLocale(const ScopedCLocale&) = delete;
+    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    std::string previous_;
+    bool ok_ = false;
+};
+
 TEST(ProtectedPrefs, NumbersReadBackExactlyWhateverTheCLocale) {
     support::ProfileHarness profile;
-    // A locale with a decimal comma, where one is installed; the texts must not depend on it.
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    std::string restore = previous ? previous : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    // A locale with a decimal comma; the texts must not depend on it. tools/install-deps.sh makes it.
+    ScopedCLocale comma("de_DE.UTF-8");
+    if (!comma.ok())
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (tools/install-deps.sh makes it)";
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
     CProtectedPrefs::SetFloat("f", 0.1f);
     CProtectedPrefs::SetDouble("d", 1.0 / 3.0);
     CProtectedPrefs::SetLong("l", std::numeric_limits<std::int64_t>::min());
@@ -120,13 +139,12 @@ TEST(ProtectedPrefs, NumbersReadBackExactlyWhateverTheCLocale) {
     EXPECT_EQ(CProtectedPrefs::GetFloat("f"), 0.1f);
     EXPECT_EQ(CProtectedPrefs::GetDouble("d"), 1.0 / 3.0);
     EXPECT_EQ(CProtectedPrefs::GetLong("l"), std::numeric_limits<std::int64_t>::min());
-    {
-        ScopedCipher cipher;
-        EXPECT_EQ(CProtectedPrefs::GetFloat("fc"), 16.0f / 3.0f);
-    }
-    std::setlocale(LC_ALL, restore.c_str());
+    ScopedCipher cipher;
+    EXPECT_EQ(CProtectedPrefs::GetFloat("fc"), 16.0f / 3.0f);
+}
 
-    // An action clock never set, or set to an empty text, reads as 0.
+TEST(ProtectedPrefs, AnActionClockNeverSetOrSetEmptyReadsAsZero) {
+    support::ProfileHarness profile;
     EXPECT_EQ(CProtectedPrefs::GetDouble("show_ads_time"), 0);
     profile.store().SetString("show_ads_time", "");
     EXPECT_EQ(CProtectedPrefs::GetDouble("show_ads_time", 9), 0);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ TEST(Renderer, HorizontalFillTintAndGroupOpacity) {
     EXPECT_LT(canvas.At(900, 960).g, 10);
     image.node().Add<engine::CanvasGroup>().SetAlpha(0.5f);
     canvas.Draw(engine);
-    EXPECT_NEAR(canvas.At(200, 960).g, 0xCC / 2, 4);
+    EXPECT_NEAR(canvas.At(200, 960).g, 0xCC / 2.0, 4);
 }
 
 TEST(Renderer, ClipLimitsChildrenAndInactiveNodesAreNotDrawn) {
@@ -215,8 +216,8 @@ Ink InkOf(SDL_Surface* surface) {
     ink.top = surface->h;
     ink.columns.assign(static_cast<std::size_t>(surface->w), 0);
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             Uint8 r, g, b, a;
             SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);

@@ -10,12 +10,12 @@
 #include "platform/desktop/xdg_open_shell.h"
 #include "platform/shell.h"
 #include "records/protected_prefs.h"
+#include "shell/scene_buttons.h"
+#include "support/profile_harness.h"
+#include "support/ui_fixture.h"
 #include "ui/c_utils.h"
 #include "ui/ok_dialog.h"
-#include "shell/scene_buttons.h"
 #include "ui/ui_builder.h"
-#include "support/ui_fixture.h"
-#include "support/profile_harness.h"
 
 namespace quiz {
 namespace {
@@ -34,7 +34,7 @@ class SceneButtonsTest : public testing::UiTest {
         platform::Services().shell = shell;
         screen.Stretch();
         screen.SetPersistent(true);  // the loads asked for here do not take the buttons away
-        engine.scenes().Register(2, [this](engine::Node&) { loaded.push_back(2); });
+        engine.scenes().Register(REVIEW_SCENE, [this](engine::Node&) { loaded.push_back(REVIEW_SCENE); });
     }
     // Each button in a row of its own, so that none covers another.
     template <class T>
@@ -50,12 +50,12 @@ class SceneButtonsTest : public testing::UiTest {
 
 TEST_F(SceneButtonsTest, GotoSceneButtonLoadsOnClickAndOnItsKeyOnlyWhileNoDialogShows) {
     auto& go = Button<ButtonGotoScene>("goButton");
-    go.sceneIndex = 2;
+    go.sceneIndex = REVIEW_SCENE;
     go.useKeyCode = true;
     go.keyCode = "F2";
     Frame();
     Click(go.node());
-    EXPECT_EQ(loaded, (std::vector<int>{2}));
+    EXPECT_EQ(loaded, (std::vector<int>{REVIEW_SCENE}));
     EXPECT_EQ(sounds, (std::vector<testing::Sound>{{SoundButton::Button2, 0.5f}}));
 
     auto& dialog = ui::BuildOkDialog(screen, DialogType::Settings, "T", "M");
@@ -150,8 +150,13 @@ TEST(XdgOpenShell, PassesTheAddressAsTheOnlyArgumentWithoutACommandInterpreter) 
 }
 
 TEST(XdgOpenShell, AMissingOpenerIsReportedNotFatal) {
-    platform::desktop::XdgOpenShell shell("/nonexistent/quizladder-opener");
+    support::ProfileHarness profile;
+    const std::string program = "/nonexistent/quizladder-opener";
+    platform::desktop::XdgOpenShell shell(program);
     EXPECT_FALSE(shell.OpenUrl("https://example.org"));
+    EXPECT_EQ(profile.log->Errors(),
+              std::vector<std::string>{"open: cannot start " + program + ": No such file or directory"});
+    EXPECT_FALSE(profile.log->Contains("open: https://example.org")) << "logged as opened";
 }
 
 }  // namespace

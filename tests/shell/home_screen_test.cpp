@@ -58,7 +58,7 @@ class HomeScreenTest : public testing::UiTest {
     }
     ~HomeScreenTest() override { Music::Reset(); }
 
-    HomeScreen& Build(std::vector<DialogType> dialogs = {DialogType::Bet, DialogType::Settings}) {
+    HomeScreen& Build(const std::vector<DialogType>& dialogs = {DialogType::Bet, DialogType::Settings}) {
         home_.emplace(BuildHomeScreen(engine.root()));
         home_->controller.questionBankUpkeep = [this] { ++upkeeps; };
         for (DialogType type : dialogs) ui::BuildOkDialog(home_->dialogs, type, "Title", "Message");
@@ -167,10 +167,10 @@ TEST_F(HomeScreenTest, ButtonsAreNamedAfterTheOperationsTheyCall) {
 
 TEST_F(HomeScreenTest, ReviewLoadsTheReviewScreenWithTheConfirmSoundAndAnEvent) {
     std::vector<int> loaded;
-    engine.scenes().Register(2, [&](engine::Node&) { loaded.push_back(2); });
+    engine.scenes().Register(REVIEW_SCENE, [&](engine::Node&) { loaded.push_back(REVIEW_SCENE); });
     Build();
     Click(Node("reviewButton"));
-    EXPECT_EQ(loaded, (std::vector<int>{2}));
+    EXPECT_EQ(loaded, (std::vector<int>{REVIEW_SCENE}));
     EXPECT_EQ(sounds, (std::vector<Sound>{{SoundButton::Default, 0.5f}}));
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"Home_Review language=English"}));
 }

@@ -1,27 +1,29 @@
 #pragma once
-// The home screen with its balances and the stake dialog, as the app builds it, on a fresh profile: the
-// real SQLite store and cipher in a temporary folder, a dialog controller on a persistent node, and a
-// stand-in play screen (scene 1) that only says it was loaded, and the game's own data and English phrases.
+// The home screen with its balances and the stake dialog, built by the app's own app::BuildHomeScene, on
+// a fresh profile: the real SQLite store and cipher in a temporary folder, a dialog controller on a
+// persistent node, a stand-in play screen that only says it was loaded, and the game's own data and
+// English phrases.
 // Time runs in frames of 1/60 s; clicks go through the hit test like a player's.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/app.h"
 #include "app/headless.h"
 #include "economy/bet_dialog.h"
-#include "economy/currency_ballance.h"
 #include "economy/currency_controller.h"
 #include "engine/engine.h"
 #include "platform/desktop/file_resources.h"
 #include "platform/desktop/json_localization.h"
 #include "platform/registry.h"
 #include "records/user_level.h"
+#include "support/profile_harness.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
-#include "shell/home_screen.h"
-#include "support/profile_harness.h"
+#include "ui/scene_index.h"
 
 namespace support {
 
@@ -37,17 +39,12 @@ class HomeHarness {
         if (coins >= 0) quiz::CurrencyController::SetBalance(0, coins);
         services.SetPersistent(true);
         services.Add<quiz::DialogController>();
-        engine.scenes().Register(0, [](engine::Node& root) {
-            quiz::HomeScreen home = quiz::BuildHomeScreen(root);
-            home.coinBalanceText.Add<quiz::CurrencyBallance>(0);
-            home.rubyBalanceText.Add<quiz::CurrencyBallance>(1);
-            quiz::BuildBetDialog(home.dialogs);
-        });
-        engine.scenes().Register(1, [this](engine::Node& root) {
+        engine.scenes().Register(quiz::HOME_SCENE, app::BuildHomeScene);
+        engine.scenes().Register(quiz::PLAY_SCENE, [this](engine::Node& root) {
             root.AddChild("playScreen");
             ++playLoads;
         });
-        engine.scenes().Load(0);
+        engine.scenes().Load(quiz::HOME_SCENE);
         Frame();
         Frame();
     }
@@ -60,7 +57,7 @@ class HomeHarness {
 
     void Frame() { engine.Step(1.0 / 60); }
     void Advance(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) Frame();
+        for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) Frame();
     }
     // The first active node of that name or path, in tree order; none when there is none.
     engine::Node* Find(std::string_view name) { return driver.Find(name); }

@@ -22,9 +22,10 @@
 #include "questions/game_state.h"
 #include "questions/utils.h"
 #include "records/prefs.h"
+#include "support/profile_harness.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
-#include "support/profile_harness.h"
+#include "ui/scene_index.h"
 
 namespace support {
 
@@ -73,8 +74,8 @@ inline quiz::PlayScreenData TestScreenData() {
 class PlayHarness {
   public:
     explicit PlayHarness(const Fixture::Files& files = Fixture::TenWordQuestions(),
-                         const quiz::PlayScreenData& data = TestScreenData())
-        : data_(data) {
+                         quiz::PlayScreenData data = TestScreenData())
+        : data_(std::move(data)) {
         quiz::GameState::Clear();
         quiz::Music::Reset();
         auto& services = platform::Services();
@@ -88,7 +89,8 @@ class PlayHarness {
         keep.SetPersistent(true);
         keep.SetSize({0, 0});
         dialogs = &keep.Add<quiz::DialogController>();
-        engine.scenes().Register(1, [this](engine::Node& root) { quiz::BuildPlayScreen(root, data_); });
+        engine.scenes().Register(quiz::PLAY_SCENE,
+                                 [this](engine::Node& root) { quiz::BuildPlayScreen(root, data_); });
     }
     ~PlayHarness() {
         quiz::Sound::listener() = nullptr;
@@ -100,7 +102,7 @@ class PlayHarness {
 
     // Opens the play screen: its builder runs and its first game starts on the ladder.
     void Open() {
-        engine.scenes().Load(1);
+        engine.scenes().Load(quiz::PLAY_SCENE);
         driver.Frame();
         driver.Frame();
     }
@@ -116,10 +118,15 @@ class PlayHarness {
     }
     void Back() { driver.Back(); }
     engine::Node* Find(std::string_view path) { return driver.Find(path); }
+    // The button of the first node of that name, active or not. One that is not there fails the test
+    // (not the whole test program) and gives a stand-in that takes no clicks.
     engine::Button& Button(std::string_view path) {
         engine::Node* node = engine.root().FindInTree(path);
-        EXPECT_NE(node, nullptr) << path;
-        return *node->Get<engine::Button>();
+        auto* button = node != nullptr ? node->Get<engine::Button>() : nullptr;
+        if (button != nullptr) return *button;
+        ADD_FAILURE() << (node == nullptr ? "no node " : "no button on ") << path;
+        if (missing_.Get<engine::Button>() == nullptr) missing_.Add<engine::Button>().SetInteractable(false);
+        return *missing_.Get<engine::Button>();
     }
     // The text of the first active node at `path`, else of the first node of that name at all.
     std::string TextOf(std::string_view path) {
@@ -183,6 +190,7 @@ class PlayHarness {
 
   private:
     quiz::PlayScreenData data_;
+    engine::Node missing_{"missing"};
 };
 
 }  // namespace support

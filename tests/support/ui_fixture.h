@@ -1,8 +1,9 @@
 #pragma once
-// A fresh platform and engine for each test of the screens and their dialogs: memory store, captured log, manual clock,
-// seeded random source, the game's data folder, and a dialog controller on a persistent node.
+// A fresh platform and engine for each test of the screens and their dialogs: memory store, captured log,
+// manual clock, seeded random source, the game's data folder, and a dialog controller on a persistent node.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,8 +18,8 @@
 #include "platform/settings.h"
 #include "platform/store.h"
 #include "records/protected_prefs.h"
+#include "ui/audio.h"
 #include "ui/dialog_controller.h"
-#include "ui/ui_sound.h"
 
 namespace quiz::testing {
 
@@ -51,14 +52,17 @@ class UiTest : public ::testing::Test {
         s.settings = settings;
         s.resources = std::make_shared<platform::desktop::FileResources>(QL_TEST_DATA_DIR);
         CProtectedPrefs::ResetCaches();
-        InstalledButtonSoundPlayer() = [this](SoundButton sound, float volume) {
-            sounds.push_back({sound, volume});
+        // The button clicks, through the listener every sound reaches.
+        ::quiz::Sound::listener() = [this](std::string_view name, float volume) {
+            for (auto button : {SoundButton::Default, SoundButton::Button2}) {
+                if (name == ::quiz::Sound::Name(button)) sounds.push_back({button, volume});
+            }
         };
         services.SetPersistent(true);
         controller = &services.Add<DialogController>();
     }
     ~UiTest() override {
-        InstalledButtonSoundPlayer() = nullptr;
+        ::quiz::Sound::listener() = nullptr;
         engine::Text::PhraseResolver() = nullptr;
         CProtectedPrefs::ResetCaches();
         platform::ResetServices();
@@ -66,8 +70,7 @@ class UiTest : public ::testing::Test {
 
     // Frames of 1/60 s until `seconds` of game time have passed.
     void Advance(double seconds) {
-        int frames = static_cast<int>(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) engine.Step(1.0 / 60);
+        for (long i = 0, frames = std::lround(seconds * 60); i < frames; ++i) engine.Step(1.0 / 60);
     }
     void Frame() { engine.Step(1.0 / 60); }
     void Press(engine::Vec2 at) {

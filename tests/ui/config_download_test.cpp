@@ -1,15 +1,13 @@
 // The configuration download against a real HTTP server on 127.0.0.1.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "platform/desktop/curl_http.h"
-#include "ui/config_controller.h"
+#include "support/local_server.h"
 #include "support/ui_fixture.h"
+#include "ui/config_controller.h"
 
 namespace quiz {
 namespace {
@@ -18,54 +16,33 @@ constexpr const char* kGood =
     R"({"adPeriod": 60, "rewardedVideoAmount": [250, 3], "androidPackageID": "fresh"})";
 constexpr const char* kPrevious = R"({"adPeriod": 45, "rewardedVideoAmount": [7, 8]})";
 
-class LocalServer {
+// The configuration server: good, empty, garbled and mistyped answers, and one that never comes.
+class ConfigServer {
   public:
-    LocalServer() {
-        server_.Get("/ok/v1/config.txt", [](const httplib::Request&, httplib::Response& res) {
+    ConfigServer() {
+        auto& routes = server_.routes;
+        routes.Get("/ok/v1/config.txt", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kGood, "text/plain");
         });
-        server_.Get("/empty/v1/config.txt", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/empty/v1/config.txt", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("", "text/plain");
         });
-        server_.Get("/garbage/v1/config.txt", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/garbage/v1/config.txt", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html>maintenance</html>", "text/html");
         });
-        server_.Get("/wrongtype/v1/config.txt", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/wrongtype/v1/config.txt", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"adPeriod": "often", "rewardedVideoAmount": [1, 2]})", "text/plain");
         });
-        server_.Get("/silent/v1/config.txt", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            released_.wait(lock, [this] { return release_; });
+        routes.Get("/silent/v1/config.txt", [this](const httplib::Request&, httplib::Response& res) {
+            server_.HoldUntilStop();
             res.set_content(kGood, "text/plain");
         });
-        // One request a connection: a kept-alive connection would hold up the server's stop.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // A stop that comes before the server loop runs is lost, and the join would wait for ever.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.Start();
     }
-    ~LocalServer() {
-        {
-            std::lock_guard lock(mutex_);
-            release_ = true;
-        }
-        released_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
-    std::string Root(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/" + path + "/";
-    }
-    int port() const { return port_; }
+    std::string Root(const std::string& path) const { return server_.Url("/" + path + "/"); }
 
   private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool release_ = false;
+    support::LocalServer server_;
 };
 
 class ConfigDownloadTest : public testing::UiTest {
@@ -94,7 +71,7 @@ class ConfigDownloadTest : public testing::UiTest {
         return frames;
     }
 
-    LocalServer server;
+    ConfigServer server;
     std::shared_ptr<platform::desktop::CurlHttp> http = std::make_shared<platform::desktop::CurlHttp>();
 };
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/ui_builder.h"
 #include "support/ui_fixture.h"
+#include "ui/ui_builder.h"
 
 namespace quiz {
 namespace {

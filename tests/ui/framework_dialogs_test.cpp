@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "records/protected_prefs.h"
+#include "support/ui_fixture.h"
 #include "ui/button_open_dialog.h"
 #include "ui/fade_canvas_group.h"
 #include "ui/ok_dialog.h"
 #include "ui/pause_dialog.h"
+#include "ui/scene_index.h"
 #include "ui/ui_builder.h"
 #include "ui/yes_no_dialog.h"
-#include "support/ui_fixture.h"
 
 namespace quiz {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(FrameworkDialogsTest, PauseDialogShowsTheStoredSettingsAndStoresItsSwitch
 
 TEST_F(FrameworkDialogsTest, PauseDialogMenuStoresTheSettingsAndLoadsTheHomeScreen) {
     bool homeBuilt = false;
-    engine.scenes().Register(0, [&](engine::Node&) { homeBuilt = true; });
+    engine.scenes().Register(HOME_SCENE, [&](engine::Node&) { homeBuilt = true; });
     auto& dialog = ui::BuildPauseDialog(screen);
     Open(dialog);
     Click(Widget(dialog, "music"));

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/config_controller.h"
 #include "support/ui_fixture.h"
+#include "ui/config_controller.h"
 
 namespace quiz {
 namespace {

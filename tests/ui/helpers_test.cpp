@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
+#include "support/ui_fixture.h"
 #include "ui/c_utils.h"
 #include "ui/timer.h"
 #include "ui/toast.h"
 #include "ui/ui_builder.h"
-#include "support/ui_fixture.h"
 
 namespace quiz {
 namespace {
@@ -45,7 +46,7 @@ class ToastTest : public HelpersTest {
     // The message on screen at each tenth of a second for `seconds`.
     std::vector<std::string> Watch(double seconds) {
         std::vector<std::string> seen;
-        for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) {
+        for (long i = 0, n = std::lround(seconds * 10); i < n; ++i) {
             Advance(0.1);
             if (seen.empty() || seen.back() != Shown()) seen.push_back(Shown());
         }
@@ -78,7 +79,7 @@ TEST_F(ToastTest, ToastsFollowOneAnotherAndOneThatWaitedOverThreeSecondsNeverApp
 }
 
 TEST_F(ToastTest, ThePanelTakesTheTextsSizePlusThePaddingsOnTheNextFrame) {
-    for (std::string message : {std::string("Not enough coins"), std::string(120, 'x')}) {
+    for (const std::string& message : {std::string("Not enough coins"), std::string(120, 'x')}) {
         toast.ShowMessage(message, 2);
         Frame();
         engine::Vec2 text = toast.messageTransform->Measure(toast.maxTextWidth);
@@ -164,7 +165,7 @@ TEST_F(RandomHelpersTest, TheArrayShuffleIsTheBiasedVariantAndTheListShuffleIsUn
     }
     EXPECT_EQ(likely, 3);
     EXPECT_EQ(unlikely, 3);
-    for (auto& [order, n] : uniform) EXPECT_NEAR(n, runs / 6, 300);
+    for (auto& [order, n] : uniform) EXPECT_NEAR(n, runs / 6.0, 300);
 }
 
 TEST_F(RandomHelpersTest, ShufflesKeepTheElementsAndGetRandomPicksAnElement) {

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/trim.h"
 #include "questions/question_file.h"
 #include "records/prefs.h"
 #include "render/fonts.h"
@@ -163,7 +164,7 @@ class Linter {
         std::istringstream in(*text);
         std::string raw;
         for (int number = 1; std::getline(in, raw); ++number) {
-            auto line = quiz::TrimLine(raw);
+            auto line = platform::Trim(raw);
             if (!line.empty()) lines.emplace_back(std::string(line), number);
         }
         if (lines.size() % 2 != 0) Fault(file, lines.back().second, "odd last line without a new reference");

@@ -1,12 +1,13 @@
 // qlint FOLDER: lints the question bank below FOLDER (data/questions) and the phrase files beside it
 // (data/i18n, or --phrases DIR); exits 1 when it finds a fault.
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 
 #include "lint.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     CLI::App app{
         "Checks the question files of every language folder and the phrase files, and prints what "
         "each rung holds."};
@@ -28,4 +29,8 @@ int main(int argc, char** argv) {
         faults += qlint::LintPhrases(phraseFolder, std::cout);
     if (faults > 0) std::cout << faults << (faults == 1 ? " fault\n" : " faults\n");
     return faults > 0 ? 1 : 0;
+} catch (const std::exception& error) {
+    // A folder that cannot be read to the end (permissions, a file vanishing) is not a clean bank.
+    std::cerr << "qlint: " << error.what() << "\n";
+    return 2;
 }

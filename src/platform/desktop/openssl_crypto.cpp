@@ -58,7 +58,7 @@ class AesCbc final : public BlockCipher {
             LogError("cipher: encryption failed");
             return {};
         }
-        out.resize(static_cast<std::size_t>(n + tail));
+        out.resize(static_cast<std::size_t>(n) + static_cast<std::size_t>(tail));
         return out;
     }
 
@@ -73,7 +73,7 @@ class AesCbc final : public BlockCipher {
             EVP_DecryptFinal_ex(ctx, Bytes(out) + n, &tail) != 1) {
             return std::nullopt;
         }
-        out.resize(static_cast<std::size_t>(n + tail));
+        out.resize(static_cast<std::size_t>(n) + static_cast<std::size_t>(tail));
         return out;
     }
 
