@@ -63,7 +63,7 @@ TEST_F(Continue, PayingSlidesTheWrongAnswerAwayAndRestartsTheCountdownAtTheFullT
     int wrong = game.WrongIndex();
     AnswerWrong();
     game.Click("yesButton");
-    EXPECT_EQ(c().remainTime, Tenths::Seconds(30));
+    EXPECT_EQ(c().countdown.remainTime, Tenths::Seconds(30));
     game.Settle();
     auto* button = c().answerButtons[static_cast<std::size_t>(wrong)];
     EXPECT_TRUE(c().interactable);
@@ -97,7 +97,7 @@ TEST_F(Continue, AContinueAfterATimeOutHidesNothingAndOffersAgainAtTheNextTimeOu
     game.Advance(30.0 + 1.0 + 0.3);
     ASSERT_TRUE(game.Showing(DialogType::Continue));
     game.Click("yesButton");
-    EXPECT_EQ(c().remainTime, Tenths::Seconds(30));
+    EXPECT_EQ(c().countdown.remainTime, Tenths::Seconds(30));
     game.Settle();
     for (auto* button : c().answerButtons) EXPECT_TRUE(button->activeSelf());
     EXPECT_EQ(c().remainAnswerCount, 3);

@@ -80,7 +80,7 @@ TEST_P(Endings, PayTheCoinsOfTheLastRungAnsweredRightOnce) {
         case Ending::NoQuestion:
             game.Advance(0.5 + 1e-6);
             EXPECT_FALSE(game.game().loadQuestionTask.running());
-            EXPECT_FALSE(game.game().timerTask.running());
+            EXPECT_FALSE(game.game().countdown.timerTask.running());
             EXPECT_EQ(Prefs::NumQuestions(), e.rung - 1) << "nothing was put on the screen";
             break;
     }
@@ -167,7 +167,7 @@ TEST(EndGameDialog, ReplayStakesTheSameBetAgainOrFallsBackToTheLowestAndStartsAN
         game.Advance(1.0 + 1e-3);
         EXPECT_EQ(Prefs::NumGames(), 2) << "one new game";
         EXPECT_EQ(game.game().currentQuestion, 1);
-        EXPECT_TRUE(game.game().listQuestionScreen->activeSelf());
+        EXPECT_TRUE(game.game().ladder.listQuestionScreen->activeSelf());
         EXPECT_EQ(game.engine.scenes().current(), 1) << "the same screen";
     }
 }

@@ -5,8 +5,10 @@
 // due event and clicks through the hit test.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,9 +24,19 @@
 #include "questions/game_state.h"
 #include "questions/utils.h"
 #include "records/prefs.h"
+#include "support/profile_harness.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
-#include "support/profile_harness.h"
+
+namespace engine {
+// Failures name colours as the screen data write them.
+inline void PrintTo(const Color& c, std::ostream* out) {
+    auto byte = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    *out << text;
+}
+}  // namespace engine
 
 namespace support {
 
