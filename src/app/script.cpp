@@ -80,6 +80,10 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
                 return fail("expect failed: " + std::string(path) + ": wanted \"" + std::string(wanted) +
                             "\", found \"" + text->text() + "\"");
             }
+        } else if (command == "absent") {
+            if (argument.empty()) return fail("absent: expected a node path");
+            if (driver.Find(argument) != nullptr)
+                return fail("absent failed: '" + std::string(argument) + "' is shown");
         } else if (command == "screenshot") {
             if (argument.empty()) return fail("screenshot: expected a file name");
             if (!context.screenshot || !context.screenshot(std::filesystem::path(std::string(argument)))) {

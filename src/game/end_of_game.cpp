@@ -101,12 +101,16 @@ void EndOfGame::ShowSolutionAnswer() {
 }
 
 void EndOfGame::PayAndShowEndGame() {
+    if (over_) return;
+    over_ = true;
     PayOut(game_.ladder.CoinsReached());
     Show(DialogOf<EndGameDialog>(DialogType::EndGame));
     game_.interactable = true;
 }
 
 void EndOfGame::WinGame() {
+    if (over_) return;
+    over_ = true;
     int coins = game_.ladder.CoinsReached();
     PayOut(coins);
     Show(DialogOf<EndGameDialog>(DialogType::EndGame));
@@ -118,18 +122,22 @@ void EndOfGame::WinGame() {
 // --- leaving ---
 
 void EndOfGame::ConfirmExit() {
+    if (over_) return;
     auto* dialog = DialogOf<LeaveGameDialog>(DialogType::LeaveGame);
     if (dialog == nullptr) return;
     dialog->coinToReceive = game_.ladder.CoinsReached();
     Show(dialog);
 }
 
-void EndOfGame::LeaveGameClick(float delay) {
+bool EndOfGame::LeaveGameClick(float delay) {
+    if (over_) return false;
+    over_ = true;
     game_.StopAllTasks();
     game_.StopSpeaking();
     UserLevel::AddXP(game_.currentQuestion);
     UpdateStatisticBeforeLeaveGame();
     game_.Schedule(delay, [] { CUtils::LoadScene(0, false); });
+    return true;
 }
 
 void EndOfGame::UpdateStatisticBeforeLeaveGame() {

@@ -17,6 +17,12 @@ class EndOfGame {
     // The coins of a game that ended (won, lost or left) go into the wallet and the won-coins total.
     static void PayOut(int coins);
 
+    // The game has ended (won, lost or left) and been paid: nothing may pay it or leave it again until
+    // the next game starts.
+    bool over() const { return over_; }
+    // A new game starts.
+    void Reset() { over_ = false; }
+
     // Opens the continue offer a second from now; `timeUp` tells why it is made.
     void ShowContinueDialog(bool timeUp);
     // The offer was paid for: the same question goes on.
@@ -33,12 +39,14 @@ class EndOfGame {
     // Asks whether to leave, with the coins the player would keep.
     void ConfirmExit();
     // The player confirmed leaving: the game's tasks stop, experience and statistics are counted, and
-    // `delay` seconds later the home screen loads. The leave dialog pays the coins.
-    void LeaveGameClick(float delay);
+    // `delay` seconds later the home screen loads; the caller pays the coins. False, doing nothing, when
+    // the game is already over.
+    bool LeaveGameClick(float delay);
     void UpdateStatisticBeforeLeaveGame();
 
   private:
     GameController& game_;
+    bool over_ = false;
 };
 
 }  // namespace quiz

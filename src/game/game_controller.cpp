@@ -88,6 +88,7 @@ void GameController::StartNewGame() {
 }
 
 void GameController::InitNewGame() {
+    endOfGame.Reset();
     used5050 = false;
     currentQuestion = 1;
     for (engine::Node* support : {support5050, supportAudience, supportNewQuestion, supportExpert}) {
@@ -279,6 +280,8 @@ void GameController::OnTimeUp() {
 // --- the back key ---
 
 void GameController::OnBackClick() {
+    // A game that has ended is not left again (the result, or the moment before a replayed game starts).
+    if (endOfGame.over()) return;
     if (!ladder.showing() && !interactable) return;
     StopSpeaking();
     Sound::PlayButton(Sound::Button::Button2, 0.5f);

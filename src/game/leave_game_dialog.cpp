@@ -30,8 +30,8 @@ void LeaveGameDialog::Show() {
 void LeaveGameDialog::LeaveGame() {
     if (!IsOpen(*this)) return;
     Sound::PlayButton(Sound::Button::Default, 0.5f);
-    if (GameController::instance != nullptr) GameController::instance->endOfGame.LeaveGameClick(0.8f);
-    EndOfGame::PayOut(coinToReceive);
+    GameController* game = GameController::instance;
+    if (game != nullptr && game->endOfGame.LeaveGameClick(0.8f)) EndOfGame::PayOut(coinToReceive);
     Close();
 }
 

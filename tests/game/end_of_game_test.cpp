@@ -6,6 +6,7 @@
 #include "game/claim_dialog.h"
 #include "game/end_game_dialog.h"
 #include "records/const.h"
+#include "records/user_level.h"
 #include "support/play_harness.h"
 
 namespace quiz {
@@ -38,16 +39,9 @@ const EndCase kEndings[] = {
     {"NoQuestionOnRungThree", Ending::NoQuestion, 3, 0, 2 * 10, "Congratulation", "Win"},
 };
 
-class Endings : public ::testing::TestWithParam<EndCase> {};
-
-TEST_P(Endings, PayTheCoinsOfTheLastRungAnsweredRightOnce) {
-    const EndCase& e = GetParam();
-    auto files = support::Fixture::TenWordQuestions();
-    if (e.how == Ending::NoQuestion) files[e.rung] = "not a question record\n";
-    PlayHarness game(files);
-    BetUtils::SetBetIndex(e.betIndex);
-    int before = PlayHarness::Coins();
-    game.Open();
+// Plays a game from its start to the end the case describes. The button that ends it is pressed twice,
+// as an impatient player would.
+void EndTheGame(PlayHarness& game, const EndCase& e) {
     game.ClimbTo(e.rung);
     if (e.how != Ending::Left && e.how != Ending::Won) game.ClickRung(e.rung);
     switch (e.how) {
@@ -62,6 +56,7 @@ TEST_P(Endings, PayTheCoinsOfTheLastRungAnsweredRightOnce) {
             }
             ASSERT_TRUE(game.Showing(DialogType::Continue));
             game.Click("closeButton");
+            game.Click("closeButton");
             game.Advance(0.25 + 3.0 + 1e-3);
             break;
         case Ending::WrongWithTwoLeft:
@@ -74,15 +69,38 @@ TEST_P(Endings, PayTheCoinsOfTheLastRungAnsweredRightOnce) {
             game.Back();
             game.Settle();
             game.Click("leaveGameButton");
+            game.Click("leaveGameButton");
             break;
         case Ending::Won:
-            break;
         case Ending::NoQuestion:
             game.Advance(0.5 + 1e-6);
-            EXPECT_FALSE(game.game().loadQuestionTask.running());
-            EXPECT_FALSE(game.game().countdown.timerTask.running());
-            EXPECT_EQ(Prefs::NumQuestions(), e.rung - 1) << "nothing was put on the screen";
             break;
+    }
+}
+
+support::Fixture::Files FilesFor(const EndCase& e) {
+    auto files = support::Fixture::TenWordQuestions();
+    if (e.how == Ending::NoQuestion) files[e.rung] = "not a question record\n";
+    return files;
+}
+
+void PrintTo(const EndCase& e, std::ostream* out) {
+    *out << e.name;
+}
+
+class Endings : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(Endings, PayTheCoinsOfTheLastRungAnsweredRightOnce) {
+    const EndCase& e = GetParam();
+    PlayHarness game(FilesFor(e));
+    BetUtils::SetBetIndex(e.betIndex);
+    int before = PlayHarness::Coins();
+    game.Open();
+    EndTheGame(game, e);
+    if (e.how == Ending::NoQuestion) {
+        EXPECT_FALSE(game.game().loadQuestionTask.running());
+        EXPECT_FALSE(game.game().countdown.timerTask.running());
+        EXPECT_EQ(Prefs::NumQuestions(), e.rung - 1) << "nothing was put on the screen";
     }
     EXPECT_EQ(PlayHarness::Coins(), before + e.coins);
     EXPECT_EQ(Prefs::WinCoins(), e.coins);
@@ -112,6 +130,104 @@ TEST_P(Endings, PayTheCoinsOfTheLastRungAnsweredRightOnce) {
 
 INSTANTIATE_TEST_SUITE_P(GameEnd, Endings, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What an ended game wrote into the player's record; nothing that comes after may write it again.
+struct Ledger {
+    int coins = PlayHarness::Coins();
+    int winCoins = Prefs::WinCoins();
+    int wonGames = Prefs::NumWonGames();
+    int level = UserLevel::GetUserLevel();
+    int xp = UserLevel::GetCurrentXP();
+    float average = Prefs::AverageQuestionsReached();
+};
+
+enum class After { BackKey, ReplayThenBackKey, Background };
+
+struct AfterCase {
+    EndCase ending;
+    After after;
+};
+
+std::vector<AfterCase> AfterCases() {
+    std::vector<AfterCase> cases;
+    for (const EndCase& e : kEndings) {
+        for (After after : {After::BackKey, After::ReplayThenBackKey, After::Background}) {
+            // A game that was left has no result to replay from.
+            if (e.how == Ending::Left && after == After::ReplayThenBackKey) continue;
+            cases.push_back({e, after});
+        }
+    }
+    return cases;
+}
+
+const char* AfterName(After after) {
+    static constexpr const char* kNames[] = {"ThenTheBackKey", "ThenReplayAndTheBackKey",
+                                             "ThenTheBackground"};
+    return kNames[static_cast<int>(after)];
+}
+
+void PrintTo(const AfterCase& c, std::ostream* out) {
+    *out << c.ending.name << AfterName(c.after);
+}
+
+class AfterTheEnd : public ::testing::TestWithParam<AfterCase> {};
+
+TEST_P(AfterTheEnd, NothingPaysTheGameAgain) {
+    const auto& [e, after] = GetParam();
+    PlayHarness game(FilesFor(e));
+    BetUtils::SetBetIndex(e.betIndex);
+    game.Open();
+    EndTheGame(game, e);
+    Ledger ended;
+    ASSERT_EQ(ended.winCoins, e.coins);
+    auto leaveIfAsked = [&] {
+        game.Settle();
+        if (game.Find("leaveGameButton") != nullptr) game.Click("leaveGameButton");
+    };
+    int stake = 0;
+    switch (after) {
+        case After::BackKey:
+            game.Settle();  // once the dialog that ended the game has gone
+            game.Back();
+            leaveIfAsked();
+            break;
+        case After::ReplayThenBackKey:
+            // The back key in the second before the new game starts.
+            stake = Const::BETS[static_cast<std::size_t>(BetUtils::GetBetIndex())];
+            game.Click("replayButton");
+            game.Advance(0.3);
+            game.Back();
+            leaveIfAsked();
+            break;
+        case After::Background:
+            game.driver.Pause();
+            game.driver.MoveClock(90);
+            game.driver.Resume();
+            break;
+    }
+    game.Advance(1.0);
+    Ledger now;
+    EXPECT_EQ(now.coins, ended.coins - stake);
+    EXPECT_EQ(now.winCoins, ended.winCoins);
+    EXPECT_EQ(now.wonGames, ended.wonGames);
+    EXPECT_EQ(now.level, ended.level);
+    EXPECT_EQ(now.xp, ended.xp);
+    EXPECT_EQ(now.average, ended.average);
+    if (after == After::ReplayThenBackKey) {
+        ASSERT_EQ(game.engine.scenes().current(), 1) << "still on the play screen";
+        EXPECT_EQ(Prefs::NumGames(), 2) << "the new game started";
+        EXPECT_EQ(game.game().currentQuestion, 1);
+        EXPECT_TRUE(game.game().ladder.showing());
+    }
+}
+
+std::string AfterCaseName(const ::testing::TestParamInfo<AfterCase>& info) {
+    static constexpr const char* kAfter[] = {"ThenTheBackKey", "ThenReplayAndTheBackKey",
+                                             "ThenTheBackground"};
+    return std::string(info.param.ending.name) + kAfter[static_cast<int>(info.param.after)];
+}
+
+INSTANTIATE_TEST_SUITE_P(GameEnd, AfterTheEnd, ::testing::ValuesIn(AfterCases()), AfterCaseName);
 
 TEST(EndGameDialog, AWonGameShowsTheVictoryLookAndCountsTheWin) {
     PlayHarness game;
