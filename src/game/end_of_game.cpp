@@ -50,6 +50,7 @@ void EndOfGame::PayOut(int coins) {
 // --- the continue offer ---
 
 void EndOfGame::ShowContinueDialog(bool timeUp) {
+    offerAfterTimeUp_ = timeUp;
     Timer::Schedule(&game_, 1.0, [this, timeUp] {
         game_.countdown.Stop();
         if (auto* dialog = DialogOf<ContinueDialog>(DialogType::Continue)) {
@@ -66,8 +67,11 @@ void EndOfGame::ContinueGame() {
     g.interactable = true;
     g.isAnswerSelected = false;
     g.remainAnswerCount -= 1;
+    // The wrong answer that brought the offer leaves the screen; after a time-out nothing does. The time
+    // left says nothing about it: an answer chosen in the last tenth runs the countdown out, and a stay in
+    // the background while the offer is open takes the time away.
     engine::Node* sliding = nullptr;
-    if (g.countdown.remainTime > Tenths() && g.lastAnswerIndex >= 0 && g.lastAnswerIndex < 4)
+    if (!offerAfterTimeUp_ && g.lastAnswerIndex >= 0 && g.lastAnswerIndex < 4)
         sliding = g.answerButtons[static_cast<std::size_t>(g.lastAnswerIndex)];
     if (sliding != nullptr) {
         engine::Tween::MoveLocalX(*sliding, g.rootCanvas->RectSize().x, 0.3).OnComplete([sliding] {

@@ -47,6 +47,8 @@ class EndOfGame {
   private:
     GameController& game_;
     bool over_ = false;
+    // Why the continue offer was made: the time ran out (true) or a wrong answer was chosen (false).
+    bool offerAfterTimeUp_ = false;
 };
 
 }  // namespace quiz
