@@ -13,11 +13,13 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool ParseSeconds(std::string_view text, double& value) {
+// Game time only runs forward; the device clock may also be set back.
+bool ParseSeconds(std::string_view text, double& value, bool mayBeNegative) {
     std::string copy(text);
     char* end = nullptr;
     value = std::strtod(copy.c_str(), &end);
-    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(value) && value >= 0;
+    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(value) &&
+           (mayBeNegative || value >= 0);
 }
 }  // namespace
 
@@ -41,7 +43,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
         std::string error;
         if (command == "wait" || command == "clock") {
             double seconds = 0;
-            if (!ParseSeconds(argument, seconds))
+            if (!ParseSeconds(argument, seconds, command == "clock"))
                 return fail(std::string(command) + ": expected seconds, got '" + std::string(argument) + "'");
             if (command == "wait") {
                 driver.Advance(seconds);

@@ -2,6 +2,7 @@
 // spent in the background.
 #include "game/countdown.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/game_controller.h"
@@ -62,9 +63,13 @@ void Countdown::OnAppPause(bool pause) {
         beginOutTime = std::trunc(CUtils::GetCurrentTime());
         return;
     }
+    if (isPaused) return;
+    // A clock set back (by hand, or at the end of summer time) would give the countdown time it never
+    // had: the time away is never negative, and never more than was left.
     double elapsed = std::trunc(CUtils::GetCurrentTime() - beginOutTime);
+    Tenths away = std::clamp(Tenths::FromSeconds(elapsed), Tenths(), std::max(remainTime, Tenths()));
     // Drawn again at the next tick, which also times out when nothing is left.
-    if (!isPaused) remainTime -= Tenths::FromSeconds(elapsed);
+    remainTime -= away;
 }
 
 void Countdown::MissingWidgets(std::vector<std::string>& missing) const {

@@ -98,9 +98,9 @@ TEST(Script, QuitStopsReadingAndWaitMovesGameTimeAndTheDeviceClock) {
 
 TEST(Script, WhilePausedWaitMovesOnlyTheDeviceClock) {
     Fixture f;
-    EXPECT_EQ(f.Run("pause\nwait 10\nclock 5\nresume\nwait 1\n"), 0);
+    EXPECT_EQ(f.Run("pause\nwait 10\nclock 5\nclock -2\nresume\nwait 1\n"), 0);
     EXPECT_NEAR(f.engine.time(), 1, 1e-9);
-    EXPECT_NEAR(f.clock.NowUnixSeconds(), 1016, 1e-9);
+    EXPECT_NEAR(f.clock.NowUnixSeconds(), 1014, 1e-9) << "the clock can be set back";
 }
 
 struct Ticker : engine::Behaviour {

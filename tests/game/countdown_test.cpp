@@ -98,13 +98,23 @@ TEST_F(Countdown, ReturningAfterLongerThanTheTimeLeftTimesOutAtTheNextTick) {
     game.driver.Pause();
     game.driver.MoveClock(3600.0 * 24 * 365 * 80);  // far longer than any int of tenths would hold
     game.driver.Resume();
-    EXPECT_LT(c().countdown.remainTime, Tenths());
+    EXPECT_EQ(c().countdown.remainTime, Tenths()) << "never more than was left";
     At(25.1 + 1e-3);
     EXPECT_EQ(c().countdown.remainTime, Tenths());
     EXPECT_EQ(c().countdown.timerText->text(), "0");
     EXPECT_TRUE(c().isAnswerSelected);
     At(26.1 + 1e-3);
     EXPECT_TRUE(game.Showing(DialogType::Continue));
+}
+
+TEST_F(Countdown, AClockSetBackInTheBackgroundGivesNoTime) {
+    At(10.0 + 1e-3);
+    game.driver.Pause();
+    game.driver.MoveClock(-3600);
+    game.driver.Resume();
+    EXPECT_EQ(c().countdown.remainTime, Tenths::Seconds(20));
+    At(11.0 + 1e-3);
+    EXPECT_EQ(c().countdown.timerText->text(), "19");
 }
 
 TEST(CountdownPause, TimeInTheBackgroundWhileTheQuestionLoadsCostsNothing) {
