@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/frame_clock.h"
 #include "platform/log.h"
 #include "render/renderer.h"
 
@@ -86,22 +87,26 @@ class WindowLoop {
         dirty_ = true;
     }
 
+    static double Seconds() {
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
     int Run() {
-        Uint64 frequency = SDL_GetPerformanceFrequency();
-        Uint64 last = SDL_GetPerformanceCounter();
         auto minFrameSeconds = [&] {
             int fps = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : options_.maxFps;
             return 1.0 / std::max(1, fps);
         };
         std::uint64_t drawn = 0;
         bool running = true;
+        clock_ = engine::FrameClock(Seconds());
         while (running) {
             // Sleep until input arrives or the next task is due; while something moves, one frame period.
             int timeoutMs = 0;
             if (!dirty_) {
                 double wait = paused_ ? 1.0 : engine_.NextWakeTime() - engine_.time();
-                double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-                wait = std::max(wait / std::max(0.01f, engine_.timeScale), minFrameSeconds() - elapsed);
+                wait = std::max(wait / std::max(0.01f, engine_.timeScale),
+                                minFrameSeconds() - clock_.Since(Seconds()));
                 timeoutMs = static_cast<int>(std::ceil(std::clamp(wait, 0.0, 1.0) * 1000));
             }
             SDL_Event event;
@@ -110,16 +115,14 @@ class WindowLoop {
                     if (!Handle(event)) running = false;
                 } while (SDL_PollEvent(&event));
             }
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = static_cast<double>(now - last) / frequency;
-            if (dt < minFrameSeconds() && engine_.NextWakeTime() <= engine_.time() &&
+            double now = Seconds();
+            if (clock_.Since(now) < minFrameSeconds() && engine_.NextWakeTime() <= engine_.time() &&
                 !engine_.input().hasQueued() && !dirty_) {
                 continue;  // keep to the frame cap while animating
             }
-            last = now;
+            // The sleep chosen above is game time; a stall or a stay in the background is not.
+            double budget = clock_.Tick(now, timeoutMs / 1000.0);
             if (!paused_) {
-                // An idle wait of up to a second is real game time; only longer gaps (a stall) are cut.
-                double budget = std::min(dt, 1.2);
                 do {
                     double step = std::min(budget, engine::Engine::kMaxFrameSeconds);
                     engine_.Step(step);
@@ -153,6 +156,11 @@ class WindowLoop {
     void SetPaused(bool paused) {
         if (paused == paused_) return;
         paused_ = paused;
+        if (paused) {
+            clock_.Pause();
+        } else {
+            clock_.Resume(Seconds());
+        }
         engine_.SetAppPaused(paused);
     }
 
@@ -237,6 +245,7 @@ class WindowLoop {
     std::filesystem::path sprites_;
     bool paused_ = false;
     bool dirty_ = true;
+    engine::FrameClock clock_{Seconds()};
 };
 }  // namespace
 
