@@ -58,6 +58,8 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
         } else if (command == "key") {
             if (argument.empty()) return fail("key: expected a key name");
             driver.Key(std::string(argument));
+        } else if (command == "close") {
+            driver.Close();
         } else if (command == "pause") {
             driver.Pause();
         } else if (command == "resume") {

@@ -134,13 +134,22 @@ void EndOfGame::ConfirmExit() {
 }
 
 bool EndOfGame::LeaveGameClick(float delay) {
+    if (!Leave()) return false;
+    game_.Schedule(delay, [] { CUtils::LoadScene(0, false); });
+    return true;
+}
+
+void EndOfGame::QuitGame() {
+    if (Leave()) PayOut(game_.ladder.CoinsReached());
+}
+
+bool EndOfGame::Leave() {
     if (over_) return false;
     over_ = true;
     game_.StopAllTasks();
     game_.StopSpeaking();
     UserLevel::AddXP(game_.currentQuestion);
     UpdateStatisticBeforeLeaveGame();
-    game_.Schedule(delay, [] { CUtils::LoadScene(0, false); });
     return true;
 }
 

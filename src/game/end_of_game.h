@@ -42,9 +42,14 @@ class EndOfGame {
     // `delay` seconds later the home screen loads; the caller pays the coins. False, doing nothing, when
     // the game is already over.
     bool LeaveGameClick(float delay);
+    // The window is being closed: a game under way ends as leaving ends it, the coins reached paid.
+    void QuitGame();
     void UpdateStatisticBeforeLeaveGame();
 
   private:
+    // Ends a game under way by leaving it; false when it is over already.
+    bool Leave();
+
     GameController& game_;
     bool over_ = false;
     // Why the continue offer was made: the time ran out (true) or a wrong answer was chosen (false).

@@ -76,6 +76,15 @@ void GameController::OnAppPause(bool pause) {
     countdown.OnAppPause(pause);
 }
 
+void GameController::OnAppQuit() {
+    // A right answer still flashing has been judged: its rung counts as reached.
+    if (rightAnswerFlashing_) {
+        for (int i = 0; i < 4; ++i) Tween::Kill(AnswerImage(i));
+        AfterRightAnswer();
+    }
+    endOfGame.QuitGame();
+}
+
 // --- a game ---
 
 void GameController::StartNewGame() {
@@ -219,6 +228,7 @@ void GameController::Judge(int index) {
     engine::Node& chosen = *answerButtons[index];
     if (question.correctAnswer == index + 1) {
         Sound::Play(Sound::Others::RightAnswer, 1);
+        rightAnswerFlashing_ = true;
         AnimateRightAnswerButton(chosen, [this] { AfterRightAnswer(); });
         Prefs::SetNumRightAnswers(SaturatingAdd(Prefs::NumRightAnswers(), 1));
         Prefs::SetNumCorrectAnswers(SaturatingAdd(Prefs::NumCorrectAnswers(), 1));
@@ -261,6 +271,7 @@ void GameController::AnimateRightAnswerButton(engine::Node& tr, std::function<vo
 }
 
 void GameController::AfterRightAnswer() {
+    rightAnswerFlashing_ = false;
     currentQuestion += 1;
     if (currentQuestion < 16) {
         ladder.GoListQuestionScreen();

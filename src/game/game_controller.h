@@ -87,6 +87,8 @@ class GameController : public engine::Behaviour {
     void Start() override;
     void Update(float dt) override;
     void OnAppPause(bool pause) override;
+    // The window closes: the game under way ends as leaving ends it.
+    void OnAppQuit() override;
     ~GameController() override;
 
     // --- the flow of a game ---
@@ -130,6 +132,9 @@ class GameController : public engine::Behaviour {
   private:
     void Judge(int index);
     void AfterRightAnswer();
+
+    // A right answer has been judged and its button is still flashing.
+    bool rightAnswerFlashing_ = false;
 };
 
 }  // namespace quiz

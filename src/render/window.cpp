@@ -168,6 +168,7 @@ class WindowLoop {
         auto& input = engine_.input();
         switch (e.type) {
             case SDL_QUIT:
+                engine_.CloseApp();
                 return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

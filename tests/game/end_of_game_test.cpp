@@ -141,7 +141,7 @@ struct Ledger {
     float average = Prefs::AverageQuestionsReached();
 };
 
-enum class After { BackKey, ReplayThenBackKey, Background };
+enum class After { BackKey, ReplayThenBackKey, Background, CloseTheWindow };
 
 struct AfterCase {
     EndCase ending;
@@ -151,7 +151,8 @@ struct AfterCase {
 std::vector<AfterCase> AfterCases() {
     std::vector<AfterCase> cases;
     for (const EndCase& e : kEndings) {
-        for (After after : {After::BackKey, After::ReplayThenBackKey, After::Background}) {
+        for (After after :
+             {After::BackKey, After::ReplayThenBackKey, After::Background, After::CloseTheWindow}) {
             // A game that was left has no result to replay from.
             if (e.how == Ending::Left && after == After::ReplayThenBackKey) continue;
             cases.push_back({e, after});
@@ -161,8 +162,8 @@ std::vector<AfterCase> AfterCases() {
 }
 
 const char* AfterName(After after) {
-    static constexpr const char* kNames[] = {"ThenTheBackKey", "ThenReplayAndTheBackKey",
-                                             "ThenTheBackground"};
+    static constexpr const char* kNames[] = {"ThenTheBackKey", "ThenReplayAndTheBackKey", "ThenTheBackground",
+                                             "ThenTheWindowIsClosed"};
     return kNames[static_cast<int>(after)];
 }
 
@@ -204,6 +205,9 @@ TEST_P(AfterTheEnd, NothingPaysTheGameAgain) {
             game.driver.MoveClock(90);
             game.driver.Resume();
             break;
+        case After::CloseTheWindow:
+            game.driver.Close();
+            break;
     }
     game.Advance(1.0);
     Ledger now;
@@ -222,12 +226,71 @@ TEST_P(AfterTheEnd, NothingPaysTheGameAgain) {
 }
 
 std::string AfterCaseName(const ::testing::TestParamInfo<AfterCase>& info) {
-    static constexpr const char* kAfter[] = {"ThenTheBackKey", "ThenReplayAndTheBackKey",
-                                             "ThenTheBackground"};
-    return std::string(info.param.ending.name) + kAfter[static_cast<int>(info.param.after)];
+    return std::string(info.param.ending.name) + AfterName(info.param.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameEnd, AfterTheEnd, ::testing::ValuesIn(AfterCases()), AfterCaseName);
+
+// Closing the window during a game ends it as leaving does: the coins reached are kept, the experience
+// and the statistics counted once, and the run stops.
+TEST(ClosingTheWindow, EndsTheGameUnderWayAsLeavingDoes) {
+    enum class Moment {
+        OnTheLadder,
+        Answering,
+        WithTheContinueOffer,
+        WhileARightAnswerFlashes,
+        DuringTheSolution
+    };
+    struct Case {
+        Moment moment;
+        int rung;   // the rung counted as reached
+        int coins;  // the coins kept: the base coins of the rung before it, 10 each without a stake
+    };
+    const Case cases[] = {
+        {Moment::OnTheLadder, 4, 30},
+        {Moment::Answering, 4, 30},
+        {Moment::WithTheContinueOffer, 4, 30},
+        {Moment::WhileARightAnswerFlashes, 5, 50},  // judged right: rung 4 is reached
+        {Moment::DuringTheSolution, 4, 30},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.moment));
+        PlayHarness game;
+        game.Open();
+        game.ClimbTo(4);
+        if (k.moment != Moment::OnTheLadder) game.ToAnswering();
+        switch (k.moment) {
+            case Moment::OnTheLadder:
+            case Moment::Answering:
+                break;
+            case Moment::WithTheContinueOffer:
+                game.Answer(game.WrongIndex());
+                game.Advance(2.3);
+                ASSERT_TRUE(game.Showing(DialogType::Continue));
+                break;
+            case Moment::WhileARightAnswerFlashes:
+                game.Answer(game.RightIndex());
+                game.Advance(1.5);
+                break;
+            case Moment::DuringTheSolution:
+                game.game().remainAnswerCount = 2;
+                game.Answer(game.WrongIndex());
+                game.Advance(1.5);
+                break;
+        }
+        game.driver.Close();
+        EXPECT_TRUE(game.engine.quitRequested());
+        EXPECT_EQ(PlayHarness::Coins(), 500 + k.coins);
+        EXPECT_EQ(Prefs::WinCoins(), k.coins);
+        EXPECT_EQ(UserLevel::GetCurrentXP(), k.rung) << "the experience of the rung reached, once";
+        EXPECT_FLOAT_EQ(Prefs::AverageQuestionsReached(), static_cast<float>(k.rung));
+        EXPECT_EQ(Prefs::NumGames(), 1);
+        // Nothing that was under way pays again.
+        game.Advance(6.0);
+        EXPECT_EQ(PlayHarness::Coins(), 500 + k.coins);
+        EXPECT_EQ(UserLevel::GetCurrentXP(), k.rung);
+    }
+}
 
 TEST(EndGameDialog, AWonGameShowsTheVictoryLookAndCountsTheWin) {
     PlayHarness game;

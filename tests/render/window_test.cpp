@@ -16,7 +16,9 @@ namespace {
 struct Probe : engine::Behaviour {
     std::atomic<bool> running{false};
     double returnedAt = -1;
+    bool toldOfTheClose = false;
     void Start() override { running = true; }
+    void OnAppQuit() override { toldOfTheClose = true; }
     void OnAppPause(bool pause) override {
         if (!pause) returnedAt = engine::Engine::Get().time();
     }
@@ -29,7 +31,7 @@ void Send(Uint32 type, Uint8 windowEvent = 0) {
     SDL_PushEvent(&event);
 }
 
-TEST(Window, TheFirstFrameAfterAStayInTheBackgroundDoesNotRunTheTimeAway) {
+TEST(Window, ReturningRunsNoTimeAwayAndClosingTellsTheGame) {
     engine::Engine engine;
     auto& probe = engine.root().AddChild("probe").Add<Probe>();
     std::thread desktop([&probe] {
@@ -48,6 +50,7 @@ TEST(Window, TheFirstFrameAfterAStayInTheBackgroundDoesNotRunTheTimeAway) {
     ASSERT_GE(probe.returnedAt, 0);
     // About 0.2 s of play after the return; the 0.9 s away would have come on top.
     EXPECT_LT(engine.time() - probe.returnedAt, 0.6);
+    EXPECT_TRUE(probe.toldOfTheClose) << "closing the window lets the game keep what it must";
 }
 
 }  // namespace
