@@ -31,8 +31,11 @@ engine::Task Countdown::StartTimer() {
     remainTime = Tenths::Seconds(game_.data.questionTimer);
     timerText->SetText(remainTime.ToString());
     auto paused = [this] { return isPaused; };
+    auto held = [this] { return game_.HeldByDialog(); };
     co_await engine::Wait(0.1);
     for (;;) {
+        // No time passes while the player is in a dialog of their own (the leave dialog).
+        co_await engine::WaitWhile(held);
         remainTime -= Tenths::FromTenths(1);
         UpdateTimeProgress();
         co_await engine::WaitWhile(paused);

@@ -288,6 +288,17 @@ void GameController::OnTimeUp() {
     endOfGame.ShowContinueDialog(true);
 }
 
+bool GameController::HeldByDialog() const {
+    DialogController* dialogs = DialogController::instance;
+    if (dialogs == nullptr) return false;
+    for (Dialog* dialog : dialogs->dialogs()) {
+        // The game's own offer and result come only while nothing runs; they hold nothing.
+        if (dialog->dialogType != DialogType::Continue && dialog->dialogType != DialogType::EndGame)
+            return true;
+    }
+    return false;
+}
+
 // --- the back key ---
 
 void GameController::OnBackClick() {

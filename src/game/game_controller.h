@@ -108,6 +108,9 @@ class GameController : public engine::Behaviour {
     void AnimateRightAnswerButton(engine::Node& tr, std::function<void()> onComplete);
     // The countdown ran out before an answer was chosen.
     void OnTimeUp();
+    // A dialog the player opened (leaving, a report, the shop) is up: the countdown and the ladder's
+    // hand-over wait for it.
+    bool HeldByDialog() const;
     void OnBackClick();
     void GoHomeScreen();
     void OpenReportDialog();

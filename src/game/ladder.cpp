@@ -13,7 +13,6 @@
 #include "questions/utils.h"
 #include "ui/audio.h"
 #include "ui/fade_canvas_group.h"
-#include "ui/timer.h"
 
 namespace quiz {
 namespace {
@@ -118,18 +117,24 @@ void Ladder::OnQuestionButtonClick() {
     Sound::PlayButton(Sound::Button::Default, 0.5f);
     if (questButtonClicked) return;
     questButtonClicked = true;
-    HandOver();
+    game_.StartTask(HandOver());
 }
 
+// While the leave dialog is up the ladder waits: the player comes back to it, not to a question.
 engine::Task Ladder::AutoNextQuestion() {
+    auto held = [this] { return game_.HeldByDialog(); };
     co_await engine::Wait(1.8);
+    co_await engine::WaitWhile(held);
     if (questButtonClicked) co_return;
     questButtonClicked = true;
-    HandOver();
+    game_.StartTask(HandOver());
 }
 
-void Ladder::HandOver() {
-    Timer::Schedule(&game_, 0.5, [this] { game_.GoMainScreen(); });
+engine::Task Ladder::HandOver() {
+    auto held = [this] { return game_.HeldByDialog(); };
+    co_await engine::Wait(0.5);
+    co_await engine::WaitWhile(held);
+    game_.GoMainScreen();
 }
 
 void Ladder::MissingWidgets(std::vector<std::string>& missing) const {

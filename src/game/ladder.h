@@ -56,8 +56,8 @@ class Ladder {
     void MissingWidgets(std::vector<std::string>& missing) const;
 
   private:
-    // The question screen opens half a second after the ladder is left.
-    void HandOver();
+    // The question screen opens half a second after the ladder is left, once no dialog holds the game.
+    engine::Task HandOver();
 
     GameController& game_;
 };

@@ -1,10 +1,12 @@
-// How a game ends: the coins paid for each way of ending it, the result dialog's look, the replay, the
-// leave dialog and its race with the countdown, and the claim dialog.
+// How a game ends: the coins paid for each way of ending it and nothing paid after it, the result
+// dialog's look, the replay, closing the window, the leave dialog that holds the game, and the claim
+// dialog.
 #include <gtest/gtest.h>
 
 #include "economy/bet_utils.h"
 #include "game/claim_dialog.h"
 #include "game/end_game_dialog.h"
+#include "game/tenths.h"
 #include "records/const.h"
 #include "records/user_level.h"
 #include "support/play_harness.h"
@@ -362,28 +364,55 @@ TEST(EndGameDialog, HomeGoesToTheHomeScreen) {
     EXPECT_EQ(game.engine.scenes().current(), 0);
 }
 
-TEST(LeaveGame, TheCountdownRunsOnBehindTheLeaveDialogAndItsTimeOutReplacesIt) {
+// The player who opens the leave dialog and thinks it over comes back to the game as they left it.
+TEST(LeaveGame, TheDialogHoldsTheCountdown) {
     PlayHarness game;
     game.Open();
     game.ToAnswering();
-    game.Advance(28.0);
+    game.Advance(2.0 + 1e-3);
+    ASSERT_EQ(game.game().countdown.remainTime, Tenths::Seconds(28));
     game.Back();
     ASSERT_TRUE(game.Showing(DialogType::LeaveGame));
-    game.Advance(2.0 + 1.0 - 1e-3);
-    EXPECT_TRUE(game.Showing(DialogType::LeaveGame));
-    game.Advance(2e-3);
-    EXPECT_TRUE(game.Showing(DialogType::Continue));
+    game.Advance(40.0);
+    EXPECT_EQ(game.game().countdown.remainTime, Tenths::Seconds(28));
+    EXPECT_TRUE(game.Showing(DialogType::LeaveGame)) << "no time-out behind it";
+    game.Click("closeButton");
     game.Settle();
-    EXPECT_EQ(game.Find("LeaveGame"), nullptr) << "closed, not stacked";
+    game.Advance(1.0);
+    EXPECT_NEAR(game.game().countdown.remainTime.ToSeconds(), 26.9, 0.15)
+        << "and it runs on once the dialog is gone";
+    EXPECT_TRUE(game.game().interactable);
 }
 
-TEST(LeaveGame, ConfirmingAfterTheTimeOutCancelsTheContinueOfferThatWasOnItsWay) {
+TEST(LeaveGame, TheDialogHoldsTheLaddersHandOver) {
+    auto data = support::TestScreenData();
+    data.autoLoadNextQuestion = true;
+    PlayHarness game(support::Fixture::TenWordQuestions(), data);
+    game.Open();
+    game.ClimbTo(2);
+    for (bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "the rung was pressed" : "by itself");
+        if (clicked) game.ClickRung(2);
+        game.Back();
+        ASSERT_TRUE(game.Showing(DialogType::LeaveGame));
+        game.Advance(10.0);
+        EXPECT_TRUE(game.game().ladder.showing()) << "the question does not open behind the dialog";
+        game.Click("closeButton");
+        game.Advance(0.25 + 0.5 + 0.1);
+        EXPECT_TRUE(game.game().mainScreen->activeSelf())
+            << "it opens half a second after the dialog has gone";
+        game.Advance(3.4);
+        game.AnswerRight();
+    }
+}
+
+TEST(LeaveGame, LeavingWithASecondLeftEndsTheGameWithoutAnOffer) {
     PlayHarness game;
     game.Open();
     game.ToAnswering();
     game.Advance(29.0);
     game.Back();
-    game.Advance(1.0 + 1e-3);  // timed out; the offer is due a second later
+    game.Advance(2.0);  // the last second does not run out behind the dialog
     ASSERT_TRUE(game.Showing(DialogType::LeaveGame));
     game.Click("leaveGameButton");
     game.Advance(0.5);
