@@ -104,8 +104,10 @@ void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data)
         BuildRung(row, game, rung, data);
     }
 
+    // The walk-away line is a button: it asks whether to leave with the coins it shows.
     Node& quit = ui::PlaceAt(ladder, "quitLine", {kWidth / 2, 1700}, {900, 130});
-    quit.Add<engine::Image>("play_quit_panel").raycastTarget = false;
+    quit.Add<engine::Image>("play_quit_panel");
+    quit.Add<engine::Button>().AddListener([&game] { game.OnBackClick(); });
     auto& label = Label(quit, "quitLabel", {0.36f, 0.5f}, {560, 80}, 44, kPale, "QuitNowKeep");
     label.SetAlign(HAlign::Left);
     auto& coins = Label(quit, "quitCoinText", {0.767f, 0.5f}, {200, 80}, 52, ui::kGold, {}, FontRole::Bold);

@@ -159,6 +159,18 @@ TEST(GameFlow, TheBackKeyOpensTheLeaveDialogOnTheLadderAndWhileAnsweringButNotDu
     EXPECT_TRUE(game.Showing(DialogType::LeaveGame));
 }
 
+TEST(GameFlow, TheWalkAwayLineOnTheLadderOpensTheLeaveDialog) {
+    PlayHarness game;
+    game.Open();
+    game.ClimbTo(3);
+    game.sounds.clear();
+    game.Click("quitLine");
+    ASSERT_TRUE(game.Showing(DialogType::LeaveGame));
+    EXPECT_EQ(game.Dialog<LeaveGameDialog>(DialogType::LeaveGame).coinToReceive, 20) << "the coins it shows";
+    EXPECT_EQ(game.TextOf("quitCoinText"), "20");
+    EXPECT_EQ(game.sounds, std::vector<std::string>{"Button2"});
+}
+
 TEST(GameFlow, GameStartAndEachQuestionAreCountedAndReported) {
     PlayHarness game;
     game.Open();
