@@ -37,7 +37,7 @@ void EndGameDialog::Show() {
     int q = game->currentQuestion;
     QuestionAward award = game->ladder.GetQuestionAward();
     int coins = Ladder::GetCoin(award.baseCoin);
-    if (moneyText != nullptr) moneyText->SetText("$ " + Utils::NumToString(award.money));
+    if (moneyText != nullptr) moneyText->SetText("$" + Utils::NumToString(award.money));
     if (coinText != nullptr) coinText->SetText(Utils::NumToString(coins));
     UserLevel::AddXP(q);
 

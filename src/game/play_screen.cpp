@@ -172,14 +172,15 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
     game.mainScreen = &main;
 
     // The prize of this question, top left.
-    Node& prize = ui::PlaceAt(main, "prizePanel", {215, 150}, {370, 210});
+    // Clear of the countdown ring (390 … 690); the coins end a little before their icon.
+    Node& prize = ui::PlaceAt(main, "prizePanel", {200, 150}, {340, 210});
     prize.Add<engine::Image>("play_prize_panel").raycastTarget = false;
-    game.questionNumberText = &Label(prize, "questionNumberText", {0.5f, 0.2f}, {320, 50}, 34, kSilver);
-    game.moneyText = &Label(prize, "moneyText", {0.5f, 0.5f}, {330, 80}, 60, ui::kGold, {}, FontRole::Bold);
-    auto& coins = Label(prize, "coinText", {0.3f, 0.8f}, {200, 56}, 42, Color::White());
+    game.questionNumberText = &Label(prize, "questionNumberText", {0.5f, 0.2f}, {300, 50}, 34, kSilver);
+    game.moneyText = &Label(prize, "moneyText", {0.5f, 0.5f}, {310, 80}, 60, ui::kGold, {}, FontRole::Bold);
+    auto& coins = Label(prize, "coinText", {0.24f, 0.8f}, {200, 56}, 42, Color::White());
     coins.SetAlign(HAlign::Right);
     game.coinText = &coins;
-    Icon(prize, "coinIcon", "play_coin", {0.63f, 0.8f}, {48, 48});
+    Icon(prize, "coinIcon", "play_coin", {0.64f, 0.8f}, {48, 48});
 
     // The host's voice, top right.
     Node& voice = ui::PlaceAt(main, "voiceIcon", {958, 150}, {150, 150});

@@ -124,7 +124,7 @@ TEST_P(Endings, PayTheCoinsOfTheLastRungAnsweredRightOnce) {
     EXPECT_EQ(result.hasCorrect->activeSelf(), e.rung > 1);
     EXPECT_EQ(result.noCorrect->activeSelf(), e.rung == 1);
     if (e.rung == 1) {
-        EXPECT_EQ(result.moneyText->text(), "$ 0");
+        EXPECT_EQ(result.moneyText->text(), "$0");
     }
     game.Advance(5.0);
     EXPECT_EQ(PlayHarness::Coins(), before + e.coins) << "paid once";
@@ -305,7 +305,7 @@ TEST(EndGameDialog, AWonGameShowsTheVictoryLookAndCountsTheWin) {
     EXPECT_FALSE(result.normalContent->activeSelf());
     EXPECT_EQ(result.overlay->color(), support::TestScreenData().victoryOverlayColor);
     EXPECT_NE(result.node().Find("endParticle"), nullptr);
-    EXPECT_EQ(result.moneyText->text(), "$ 1,000,000");
+    EXPECT_EQ(result.moneyText->text(), "$1,000,000") << "written as on the ladder";
     EXPECT_EQ(Prefs::NumWins(), 1);
     EXPECT_EQ(game.analytics->Count("Winner"), 1);
     EXPECT_TRUE(Music::muted());
