@@ -66,7 +66,8 @@ void Countdown::OnAppPause(bool pause) {
         beginOutTime = std::trunc(CUtils::GetCurrentTime());
         return;
     }
-    if (isPaused) return;
+    // Halted, or held by the player's dialog: the time away costs nothing either.
+    if (isPaused || game_.HeldByDialog()) return;
     // A clock set back (by hand, or at the end of summer time) would give the countdown time it never
     // had: the time away is never negative, and never more than was left.
     double elapsed = std::trunc(CUtils::GetCurrentTime() - beginOutTime);

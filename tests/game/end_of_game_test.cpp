@@ -374,7 +374,10 @@ TEST(LeaveGame, TheDialogHoldsTheCountdown) {
     game.Back();
     ASSERT_TRUE(game.Showing(DialogType::LeaveGame));
     game.Advance(40.0);
-    EXPECT_EQ(game.game().countdown.remainTime, Tenths::Seconds(28));
+    game.driver.Pause();
+    game.driver.MoveClock(10);
+    game.driver.Resume();
+    EXPECT_EQ(game.game().countdown.remainTime, Tenths::Seconds(28)) << "nor for time in the background";
     EXPECT_TRUE(game.Showing(DialogType::LeaveGame)) << "no time-out behind it";
     game.Click("closeButton");
     game.Settle();

@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/play_screen.h"
+#include "game/tenths.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
 #include "questions/game_state.h"
@@ -37,6 +38,12 @@ inline void PrintTo(const Color& c, std::ostream* out) {
     *out << text;
 }
 }  // namespace engine
+
+namespace quiz {
+inline void PrintTo(const Tenths& t, std::ostream* out) {
+    *out << t.ToString() << " s";
+}
+}  // namespace quiz
 
 namespace support {
 
