@@ -76,15 +76,14 @@ bool Bot::Act(int& gamesLeft) {
         }
     }
 
-    if (game->listQuestionScreen != nullptr && game->listQuestionScreen->activeSelf()) {
+    if (game->ladder.showing()) {
         answerAt_ = -1;
-        if (game->questButtonClicked) return false;
-        engine::Node* rung = game->RungButton(game->currentQuestion);
+        if (game->ladder.questButtonClicked) return false;
+        engine::Node* rung = game->ladder.RungButton(game->currentQuestion);
         return Pressable(rung) && Click(rung->name());
     }
 
-    if (game->mainScreen == nullptr || !game->mainScreen->activeSelf() || !game->interactable ||
-        game->isAnswerSelected) {
+    if (!game->mainScreen->activeSelf() || !game->interactable || game->isAnswerSelected) {
         answerAt_ = -1;
         return false;
     }

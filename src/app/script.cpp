@@ -9,11 +9,13 @@
 
 namespace app {
 namespace {
-bool ParseSeconds(std::string_view text, double& value) {
+// Game time only runs forward; the device clock may also be set back.
+bool ParseSeconds(std::string_view text, double& value, bool mayBeNegative) {
     std::string copy(text);
     char* end = nullptr;
     value = std::strtod(copy.c_str(), &end);
-    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(value) && value >= 0;
+    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(value) &&
+           (mayBeNegative || value >= 0);
 }
 }  // namespace
 
@@ -37,7 +39,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
         std::string error;
         if (command == "wait" || command == "clock") {
             double seconds = 0;
-            if (!ParseSeconds(argument, seconds))
+            if (!ParseSeconds(argument, seconds, command == "clock"))
                 return fail(std::string(command) + ": expected seconds, got '" + std::string(argument) + "'");
             if (command == "wait") {
                 driver.Advance(seconds);
@@ -52,6 +54,8 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
         } else if (command == "key") {
             if (argument.empty()) return fail("key: expected a key name");
             driver.Key(std::string(argument));
+        } else if (command == "close") {
+            driver.Close();
         } else if (command == "pause") {
             driver.Pause();
         } else if (command == "resume") {
@@ -77,6 +81,10 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
                 return fail("expect failed: " + std::string(path) + ": wanted \"" + std::string(wanted) +
                             "\", found \"" + text->text() + "\"");
             }
+        } else if (command == "absent") {
+            if (argument.empty()) return fail("absent: expected a node path");
+            if (driver.Find(argument) != nullptr)
+                return fail("absent failed: '" + std::string(argument) + "' is shown");
         } else if (command == "screenshot") {
             if (argument.empty()) return fail("screenshot: expected a file name");
             if (!context.screenshot || !context.screenshot(std::filesystem::path(std::string(argument)))) {

@@ -1,7 +1,7 @@
 #pragma once
 // The headless script: one command a line.
-//   wait SECONDS | click PATH | back | key NAME | pause | resume | clock SECONDS | dump [PATH]
-//   expect PATH TEXT | screenshot FILE | echo TEXT | quit
+//   wait SECONDS | click PATH | back | key NAME | pause | resume | close | clock SECONDS | dump [PATH]
+//   expect PATH TEXT | absent PATH | screenshot FILE | echo TEXT | quit
 // Blank lines and lines starting with '#' are skipped. Each command's output is flushed before the next
 // line is read, so another program can drive the game through a pipe.
 #include <filesystem>

@@ -1,7 +1,8 @@
 #pragma once
 // A component with lifecycle hooks that owns its timed work. Hooks, in order: Awake when added,
 // Start before its first frame (once it is active), Update every frame while active, OnAppPause when the
-// app goes to the background (true) or returns (false), OnDestroy when it is destroyed. Destroying a
+// app goes to the background (true) or returns (false), OnAppQuit when the player closes the app (its
+// window) while it is active, OnDestroy when it is destroyed. Destroying a
 // behaviour — or its node, or its scene — ends every task and delayed call it started.
 #include <functional>
 
@@ -18,6 +19,8 @@ class Behaviour : public Component {
     virtual void Start() {}
     virtual void Update(float /*dt*/) {}
     virtual void OnAppPause(bool /*paused*/) {}
+    // The last chance to keep what the player would lose: the app's loop ends after this frame.
+    virtual void OnAppQuit() {}
     virtual void OnDestroy() {}
 
     // Starts `task` now; it runs until its first wait before this returns.

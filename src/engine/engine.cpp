@@ -193,6 +193,16 @@ void Engine::SetAppPaused(bool paused) {
     }
 }
 
+void Engine::CloseApp() {
+    std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b == nullptr || b->destroyed_ || !b->node().activeInHierarchy()) continue;
+        b->OnAppQuit();
+    }
+    Quit();
+}
+
 void Engine::DestroyNow(Node& node) {
     node.NotifyDestroy();
     if (Node* parent = node.parent()) parent->DetachChild(node);  // the returned owner deletes it here

@@ -87,6 +87,8 @@ class Engine {
 
     // Asked by the game (the quit dialog); the app's loop ends after the frame.
     void Quit() { quitRequested_ = true; }
+    // The player closed the app (its window): OnAppQuit of every active behaviour, then Quit.
+    void CloseApp();
     bool quitRequested() const { return quitRequested_; }
 
     // Bookkeeping of the behaviours (called by Behaviour).

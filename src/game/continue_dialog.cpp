@@ -39,7 +39,7 @@ void ContinueDialog::OnYesClick() {
     if (CurrencyController::GetBalance(1) >= CONTINUE_RUBY) {
         if (!CurrencyController::DebitBalance(1, CONTINUE_RUBY)) return;
         Close();
-        if (GameController::instance != nullptr) GameController::instance->ContinueGame();
+        if (GameController::instance != nullptr) GameController::instance->endOfGame.ContinueGame();
         return;
     }
     // Not enough rubies: the shop opens over this dialog at its ruby page, so the player can buy and
@@ -56,7 +56,7 @@ void ContinueDialog::OnYesClick() {
 void ContinueDialog::OnEarnedReward() {
     if (!IsOpen(*this)) return;
     Close();
-    if (GameController::instance != nullptr) GameController::instance->ContinueGame();
+    if (GameController::instance != nullptr) GameController::instance->endOfGame.ContinueGame();
 }
 
 void ContinueDialog::OnCloseClick() {
@@ -70,7 +70,7 @@ void ContinueDialog::OnCloseComplete() {
     Dialog::OnCloseComplete();
     if (!showEndGame) return;
     showEndGame = false;
-    if (GameController::instance != nullptr) GameController::instance->EndGame();
+    if (GameController::instance != nullptr) GameController::instance->endOfGame.EndGame();
 }
 
 void ContinueDialog::OnReportClick() {

@@ -35,9 +35,9 @@ void EndGameDialog::Show() {
     GameController* game = GameController::instance;
     if (game == nullptr) return;
     int q = game->currentQuestion;
-    QuestionAward award = game->GetQuestionAward();
-    int coins = GameController::GetCoin(award.baseCoin);
-    if (moneyText != nullptr) moneyText->SetText("$ " + Utils::NumToString(award.money));
+    QuestionAward award = game->ladder.GetQuestionAward();
+    int coins = Ladder::GetCoin(award.baseCoin);
+    if (moneyText != nullptr) moneyText->SetText("$" + Utils::NumToString(award.money));
     if (coinText != nullptr) coinText->SetText(Utils::NumToString(coins));
     UserLevel::AddXP(q);
 
@@ -66,7 +66,7 @@ void EndGameDialog::Show() {
     if (betText != nullptr) betText->SetText(staked ? std::to_string(stake) : std::string());
     if (coinIcon != nullptr) coinIcon->SetActive(staked);
 
-    game->UpdateStatisticBeforeLeaveGame();
+    game->endOfGame.UpdateStatisticBeforeLeaveGame();
 }
 
 void EndGameDialog::OnReplayClick() {

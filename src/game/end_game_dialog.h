@@ -1,6 +1,7 @@
 #pragma once
 // The result of a game: the money and coins reached, a replay that stakes the same bet again, and the
 // way home. Buttons: "replayButton", "homeButton"; it closes through these only.
+#include "game/play_screen_data.h"
 #include "ui/dialog.h"
 
 namespace quiz {
@@ -17,8 +18,8 @@ class EndGameDialog : public Dialog {
     engine::Node* victoryContent = nullptr;
     engine::Node* coinIcon = nullptr;
     engine::Image* overlay = nullptr;
-    engine::Color normalOverlayColor = engine::Color::Black(0.8f);
-    engine::Color victoryOverlayColor = engine::Color::Black(0.8f);
+    engine::Color normalOverlayColor = PlayScreenData().normalOverlayColor;
+    engine::Color victoryOverlayColor = PlayScreenData().victoryOverlayColor;
     // Where the celebration of a win is made; the dialog's own node when unset.
     engine::Node* effectParent = nullptr;
     bool gotoHome = false;

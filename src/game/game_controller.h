@@ -12,15 +12,21 @@
 //   Wrong     more than two answers on screen → continue offer 1 s later; else the solution
 //   Time-up   continue offer 1 s later
 //   Solution  the right answer flashes; 2.5 + 0.5 s later the coins are paid and the result shows
+//
+// This file's controller runs the flow of a question; its parts each have a file of their own: the
+// ladder (ladder.h), the countdown (countdown.h) and the end of a game with the continue offer
+// (end_of_game.h).
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/widgets.h"
+#include "game/countdown.h"
+#include "game/end_of_game.h"
+#include "game/ladder.h"
 #include "game/play_screen_data.h"
-#include "game/question_award.h"
-#include "game/tenths.h"
 #include "questions/question.h"
 #include "review/review_questions.h"
 
@@ -30,70 +36,62 @@ class GameController : public engine::Behaviour {
   public:
     static GameController* instance;
 
-    // --- screen data ---
-    std::array<QuestionAward, PlayScreenData::kRungs> awardForQuestion{};
-    int questionTimer = 30;
-    bool autoLoadNextQuestion = true;
-    engine::Color finishQuestionColor = engine::Color::White(0.5f);
-    engine::Color circleTimerFromColor = engine::Color::White();
-    engine::Color circleTimerToColor = engine::Color::White();
-    std::string currentLevelButtonSprite, normalLevelButtonSprite;
-    std::string rightAnswerButtonSprite, wrongAnswerButtonSprite, normalAnswerButtonSprite,
-        selectAnswerButtonSprite;
-    std::string mcOn, mcOff;
+    // The screen data: prize table, question time, colours and sprites.
+    PlayScreenData data;
 
-    // --- widgets (set by the screen's builder) ---
+    Ladder ladder{*this};
+    Countdown countdown{*this};
+    EndOfGame endOfGame{*this};
+
+    // --- widgets of the question screen (set by the screen's builder) ---
+    engine::Node* mainScreen = nullptr;
     engine::Text* questionText = nullptr;
     engine::Text* answerOneText = nullptr;
     engine::Text* answerTwoText = nullptr;
     engine::Text* answerThreeText = nullptr;
     engine::Text* answerFourText = nullptr;
+    // The prize and coins of the question being played, and "Question n" above them.
     engine::Text* moneyText = nullptr;
     engine::Text* coinText = nullptr;
-    engine::Text* timerText = nullptr;
-    engine::Text* quitCoinText = nullptr;
-    // Ladder rows 14 … 1 in container order; each row's first child is its rung button.
-    engine::Node* listQuestionTr = nullptr;
-    // The top row, rung 15; its first child is the rung button.
-    engine::Node* oneMilQuestionTr = nullptr;
+    engine::Text* questionNumberText = nullptr;
     std::array<engine::Node*, 4> answerButtons{};
-    engine::Node* mainScreen = nullptr;
-    engine::Node* listQuestionScreen = nullptr;
     engine::Node* support5050 = nullptr;
     engine::Node* supportAudience = nullptr;
     engine::Node* supportNewQuestion = nullptr;
     engine::Node* supportExpert = nullptr;
+    // The screen's root area; its width is how far a removed answer slides.
     engine::Node* rootCanvas = nullptr;
-    engine::Image* timerProgress = nullptr;
     engine::Image* mcImage = nullptr;
-    // Optional: "Question n" above the countdown.
-    engine::Text* questionNumberText = nullptr;
 
     // --- state ---
     int currentQuestion = 1;  // 1–15; 16 once the fifteenth was answered right
     Question question;
+    // The player may act on the question screen (answer, lifeline, back key).
     bool interactable = false;
+    // The current question has been answered or has timed out.
     bool isAnswerSelected = false;
-    bool questButtonClicked = false;
     bool used5050 = false;
     int remainAnswerCount = 4;
+    // The last wrongly chosen answer of this question; -1 when none.
     int lastAnswerIndex = -1;
-    Tenths remainTime;
-    bool isPaused = true;
-    double beginOutTime = 0;
-    engine::TaskHandle timerTask, loadQuestionTask, fillQuestionTask;
+    engine::TaskHandle loadQuestionTask, fillQuestionTask;
     std::vector<ReviewQuestion> listReviewQuestions;
 
     // Takes the screen data; the builder calls it before the first frame.
-    void SetScreenData(const PlayScreenData& data);
+    void SetScreenData(const PlayScreenData& screenData) { data = screenData; }
+    // Logs each widget the builder left unset, by name; true when none is missing.
+    bool CheckWidgets() const;
+    std::vector<std::string> MissingWidgets() const;
 
     void Awake() override;
     void Start() override;
     void Update(float dt) override;
     void OnAppPause(bool pause) override;
+    // The window closes: the game under way ends as leaving ends it.
+    void OnAppQuit() override;
     ~GameController() override;
 
-    // --- the game ---
+    // --- the flow of a game ---
     void StartNewGame();
     void InitNewGame();
     void GoMainScreen();
@@ -108,31 +106,15 @@ class GameController : public engine::Behaviour {
     void AnimateSelectAnswerButton(engine::Node& tr);
     void AnimateWrongAnswerButton(engine::Node& tr);
     void AnimateRightAnswerButton(engine::Node& tr, std::function<void()> onComplete);
-    void ContinueGame();
-    void EndGame();
-    void ShowSolutionAnswer();
+    // The countdown ran out before an answer was chosen.
+    void OnTimeUp();
+    // A dialog the player opened (leaving, a report, the shop) is up: the countdown and the ladder's
+    // hand-over wait for it.
+    bool HeldByDialog() const;
     void OnBackClick();
-    void ConfirmExit();
-    void LeaveGameClick(float delay);
     void GoHomeScreen();
     void OpenReportDialog();
-
-    // --- the countdown ---
-    engine::Task StartTimer();
-    void UpdateTimeProgress();
-    void ShowContinueDialog(bool timeUp);
-
-    // --- the ladder ---
-    // The award of the last rung answered right; empty while the first question is open.
-    QuestionAward GetQuestionAward() const;
-    // Coins of a rung for the current stake: baseCoin × stake / 5, a game without a stake counting 50.
-    static int GetCoin(int baseCoin);
-    void LoadListQuestion();
-    void GoListQuestionScreen();
-    engine::Task AnimateListQuestionScreen();
-    void AnimateQuestionButton(engine::Node& tr);
-    void OnQuestionButtonClick();
-    engine::Task AutoNextQuestion();
+    void SetAnswerButtonsInteractable(bool on);
 
     // --- lifelines ---
     void SetInteractableSupportButton(engine::Node* tr, bool interactable);
@@ -140,7 +122,6 @@ class GameController : public engine::Behaviour {
     // --- records ---
     void LoadReviewQuestions();
     void UpdateReviewQuestions(int yourWrongAnswer);
-    void UpdateStatisticBeforeLeaveGame();
 
     // --- the host's voice; the speech service fills these in ---
     void StopSpeaking() {}
@@ -148,17 +129,15 @@ class GameController : public engine::Behaviour {
     void ReadAnswer(int /*index*/, const std::string& /*text*/) {}
     void LoadVoices() {}
 
-    // The rung button of rung 1–15.
-    engine::Node* RungButton(int rung) const;
     engine::Text* AnswerText(int index) const;
+    engine::Image* AnswerImage(int index) const;
 
   private:
     void Judge(int index);
     void AfterRightAnswer();
-    // Pays the coins of the last rung answered right and shows the result.
-    void PayAndShowEndGame();
-    void SetAnswerButtonsInteractable(bool on);
-    engine::Image* AnswerImage(int index) const;
+
+    // A right answer has been judged and its button is still flashing.
+    bool rightAnswerFlashing_ = false;
 };
 
 }  // namespace quiz

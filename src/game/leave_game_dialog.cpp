@@ -1,14 +1,10 @@
 #include "game/leave_game_dialog.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
-#include "economy/currency_controller.h"
 #include "game/dialog_state.h"
+#include "game/end_of_game.h"
 #include "game/game_controller.h"
-#include "records/prefs.h"
 #include "ui/audio.h"
 #include "ui/phrases.h"
 
@@ -34,11 +30,8 @@ void LeaveGameDialog::Show() {
 void LeaveGameDialog::LeaveGame() {
     if (!IsOpen(*this)) return;
     Sound::PlayButton(Sound::Button::Default, 0.5f);
-    if (GameController::instance != nullptr) GameController::instance->LeaveGameClick(0.8f);
-    CurrencyController::CreditBalance(0, coinToReceive);
-    std::int64_t won = std::int64_t{Prefs::WinCoins()} + coinToReceive;
-    Prefs::SetWinCoins(static_cast<int>(
-        std::clamp<std::int64_t>(won, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    GameController* game = GameController::instance;
+    if (game != nullptr && game->endOfGame.LeaveGameClick(0.8f)) EndOfGame::PayOut(coinToReceive);
     Close();
 }
 

@@ -10,6 +10,8 @@
 #include "game/game_controller.h"
 #include "game/leave_game_dialog.h"
 #include "game/question_button.h"
+#include "platform/log.h"
+#include "ui/c_utils.h"
 #include "ui/fade_canvas_group.h"
 #include "ui/ui_builder.h"
 
@@ -58,7 +60,7 @@ Node& BuildRung(Node& row, GameController& game, int rung, const PlayScreenData&
     Node& button = row.AddChild("rung" + std::to_string(rung));
     button.Stretch();
     auto& image = button.Add<engine::Image>(data.normalLevelButtonSprite);
-    PlainButton(button).AddListener([&game] { game.OnQuestionButtonClick(); });
+    PlainButton(button).AddListener([&game] { game.ladder.OnQuestionButtonClick(); });
     button.Add<engine::CanvasGroup>();
     button.Add<FadeCanvasGroup>();
     auto& look = button.Add<QuestionButton>();
@@ -83,16 +85,16 @@ Node& BuildRung(Node& row, GameController& game, int rung, const PlayScreenData&
 void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data) {
     Node& ladder = screen.AddChild("listQuestionScreen");
     ladder.Stretch();
-    game.listQuestionScreen = &ladder;
+    game.ladder.listQuestionScreen = &ladder;
 
     Label(ladder, "ladderTitle", {0.5f, 0.052f}, {900, 100}, 66, ui::kGold, "LadderTitle", FontRole::Bold);
 
     Node& top = ui::PlaceAt(ladder, "oneMilQuestionTr", {kWidth / 2, 212}, {980, 112});
     BuildRung(top, game, PlayScreenData::kRungs, data);
-    game.oneMilQuestionTr = &top;
+    game.ladder.oneMilQuestionTr = &top;
 
     Node& list = ui::PlaceAt(ladder, "listQuestionTr", {kWidth / 2, 940}, {960, 1316});
-    game.listQuestionTr = &list;
+    game.ladder.listQuestionTr = &list;
     for (int i = 0; i < PlayScreenData::kRungs - 1; ++i) {
         int rung = PlayScreenData::kRungs - 1 - i;
         Node& row = list.AddChild("rungRow" + std::to_string(rung));
@@ -102,13 +104,15 @@ void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data)
         BuildRung(row, game, rung, data);
     }
 
+    // The walk-away line is a button: it asks whether to leave with the coins it shows.
     Node& quit = ui::PlaceAt(ladder, "quitLine", {kWidth / 2, 1700}, {900, 130});
-    quit.Add<engine::Image>("play_quit_panel").raycastTarget = false;
+    quit.Add<engine::Image>("play_quit_panel");
+    quit.Add<engine::Button>().AddListener([&game] { game.OnBackClick(); });
     auto& label = Label(quit, "quitLabel", {0.36f, 0.5f}, {560, 80}, 44, kPale, "QuitNowKeep");
     label.SetAlign(HAlign::Left);
     auto& coins = Label(quit, "quitCoinText", {0.767f, 0.5f}, {200, 80}, 52, ui::kGold, {}, FontRole::Bold);
     coins.SetAlign(HAlign::Right);
-    game.quitCoinText = &coins;
+    game.ladder.quitCoinText = &coins;
     Icon(quit, "quitCoinIcon", "play_coin", {0.93f, 0.5f}, {64, 64});
 
     Label(ladder, "ladderHint", {0.5f, 0.943f}, {900, 70}, 40, kSilver, "LadderHint");
@@ -168,14 +172,15 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
     game.mainScreen = &main;
 
     // The prize of this question, top left.
-    Node& prize = ui::PlaceAt(main, "prizePanel", {215, 150}, {370, 210});
+    // Clear of the countdown ring (390 … 690); the coins end a little before their icon.
+    Node& prize = ui::PlaceAt(main, "prizePanel", {200, 150}, {340, 210});
     prize.Add<engine::Image>("play_prize_panel").raycastTarget = false;
-    game.questionNumberText = &Label(prize, "questionNumberText", {0.5f, 0.2f}, {320, 50}, 34, kSilver);
-    game.moneyText = &Label(prize, "moneyText", {0.5f, 0.5f}, {330, 80}, 60, ui::kGold, {}, FontRole::Bold);
-    auto& coins = Label(prize, "coinText", {0.3f, 0.8f}, {200, 56}, 42, Color::White());
+    game.questionNumberText = &Label(prize, "questionNumberText", {0.5f, 0.2f}, {300, 50}, 34, kSilver);
+    game.moneyText = &Label(prize, "moneyText", {0.5f, 0.5f}, {310, 80}, 60, ui::kGold, {}, FontRole::Bold);
+    auto& coins = Label(prize, "coinText", {0.24f, 0.8f}, {200, 56}, 42, Color::White());
     coins.SetAlign(HAlign::Right);
     game.coinText = &coins;
-    Icon(prize, "coinIcon", "play_coin", {0.63f, 0.8f}, {48, 48});
+    Icon(prize, "coinIcon", "play_coin", {0.64f, 0.8f}, {48, 48});
 
     // The host's voice, top right.
     Node& voice = ui::PlaceAt(main, "voiceIcon", {958, 150}, {150, 150});
@@ -190,10 +195,10 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
     auto& progress = ring.Add<engine::Image>("play_timer_ring", data.circleTimerFromColor);
     progress.SetFillMethod(engine::FillMethod::Radial);
     progress.raycastTarget = false;
-    game.timerProgress = &progress;
-    game.timerText =
+    game.countdown.timerProgress = &progress;
+    game.countdown.timerText =
         &Label(timer, "timerText", {0.5f, 0.5f}, {200, 140}, 112, Color::White(), {}, FontRole::Bold);
-    game.timerText->SetText(std::to_string(data.questionTimer));
+    game.countdown.timerText->SetText(std::to_string(data.questionTimer));
 
     // The lifelines.
     BuildSupport(main, "support5050", "play_lifeline_5050", 165, {150, 64}, game.support5050);
@@ -331,6 +336,14 @@ GameController& BuildPlayScreen(Node& root, const PlayScreenData& data) {
     BuildLeaveGame(screen);
     BuildClaim(screen);
     ui::BuildToast(screen);
+
+    // A screen that lacks a widget the controller drives cannot be played: it is not shown, and the
+    // player is taken home.
+    if (!game.CheckWidgets()) {
+        platform::LogError("play screen: cannot be played; back to the home screen");
+        screen.SetActive(false);
+        CUtils::LoadScene(HOME_SCENE, false);
+    }
     return game;
 }
 

@@ -19,11 +19,12 @@ struct PlayScreenData {
     std::array<QuestionAward, kRungs> awardForQuestion{};
     int questionTimer = 30;
     bool autoLoadNextQuestion = true;
-    engine::Color finishQuestionColor = engine::Color::Hex(0x8A93B8, 0.75f);
+    // The same values as the shipped file, which a test compares with these.
+    engine::Color finishQuestionColor = engine::Color::Hex(0x8A93B8, 0xC0 / 255.0f);
     engine::Color circleTimerFromColor = engine::Color::Hex(0x2ECC71);
     engine::Color circleTimerToColor = engine::Color::Hex(0xE74C3C);
-    engine::Color normalOverlayColor = engine::Color::Hex(0x050818, 0.82f);
-    engine::Color victoryOverlayColor = engine::Color::Hex(0x3A2506, 0.86f);
+    engine::Color normalOverlayColor = engine::Color::Hex(0x050818, 0xD1 / 255.0f);
+    engine::Color victoryOverlayColor = engine::Color::Hex(0x1C0838, 0xDB / 255.0f);
     std::string currentLevelButtonSprite = "play_rung_current";
     std::string normalLevelButtonSprite = "play_rung_normal";
     std::string rightAnswerButtonSprite = "play_answer_right";
@@ -38,6 +39,8 @@ struct PlayScreenData {
     static PlayScreenData Parse(std::string_view json);
     // From the installed resources; the defaults when the resource is missing.
     static PlayScreenData Load();
+
+    friend bool operator==(const PlayScreenData&, const PlayScreenData&) = default;
 };
 
 // "#RRGGBB" or "#RRGGBBAA"; none for anything else.

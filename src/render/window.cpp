@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/frame_clock.h"
 #include "platform/log.h"
 #include "render/renderer.h"
 
@@ -88,22 +89,26 @@ class WindowLoop {
         dirty_ = true;
     }
 
+    static double Seconds() {
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
     int Run() {
-        Uint64 frequency = SDL_GetPerformanceFrequency();
-        Uint64 last = SDL_GetPerformanceCounter();
         auto minFrameSeconds = [&] {
             int fps = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : options_.maxFps;
             return 1.0 / std::max(1, fps);
         };
         std::uint64_t drawn = 0;
         bool running = true;
+        clock_ = engine::FrameClock(Seconds());
         while (running) {
             // Sleep until input arrives or the next task is due; while something moves, one frame period.
             int timeoutMs = 0;
             if (!dirty_) {
                 double wait = paused_ ? 1.0 : engine_.NextWakeTime() - engine_.time();
-                double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-                wait = std::max(wait / std::max(0.01f, engine_.timeScale), minFrameSeconds() - elapsed);
+                wait = std::max(wait / std::max(0.01f, engine_.timeScale),
+                                minFrameSeconds() - clock_.Since(Seconds()));
                 timeoutMs = static_cast<int>(std::ceil(std::clamp(wait, 0.0, 1.0) * 1000));
             }
             SDL_Event event;
@@ -112,16 +117,14 @@ class WindowLoop {
                     if (!Handle(event)) running = false;
                 } while (SDL_PollEvent(&event));
             }
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = static_cast<double>(now - last) / frequency;
-            if (dt < minFrameSeconds() && engine_.NextWakeTime() <= engine_.time() &&
+            double now = Seconds();
+            if (clock_.Since(now) < minFrameSeconds() && engine_.NextWakeTime() <= engine_.time() &&
                 !engine_.input().hasQueued() && !dirty_) {
                 continue;  // keep to the frame cap while animating
             }
-            last = now;
+            // The sleep chosen above is game time; a stall or a stay in the background is not.
+            double budget = clock_.Tick(now, timeoutMs / 1000.0);
             if (!paused_) {
-                // An idle wait of up to a second is real game time; only longer gaps (a stall) are cut.
-                double budget = std::min(dt, 1.2);
                 do {
                     double step = std::min(budget, engine::Engine::kMaxFrameSeconds);
                     engine_.Step(step);
@@ -155,6 +158,11 @@ class WindowLoop {
     void SetPaused(bool paused) {
         if (paused == paused_) return;
         paused_ = paused;
+        if (paused) {
+            clock_.Pause();
+        } else {
+            clock_.Resume(Seconds());
+        }
         engine_.SetAppPaused(paused);
     }
 
@@ -162,6 +170,7 @@ class WindowLoop {
         auto& input = engine_.input();
         switch (e.type) {
             case SDL_QUIT:
+                engine_.CloseApp();
                 return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -239,6 +248,7 @@ class WindowLoop {
     std::filesystem::path sprites_;
     bool paused_ = false;
     bool dirty_ = true;
+    engine::FrameClock clock_{Seconds()};
 };
 }  // namespace
 

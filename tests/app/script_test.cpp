@@ -60,7 +60,10 @@ TEST(Script, DumpListsActiveNodesWithTextButtonImageFillAndAlpha) {
 TEST(Script, ClickGoesThroughThePointerAndExpectComparesText) {
     Fixture f;
     std::string out;
-    EXPECT_EQ(f.Run("click okButton\nexpect panel/okButton/label Say \"hi\"\\\necho done\n", &out), 0);
+    EXPECT_EQ(
+        f.Run("click okButton\nexpect panel/okButton/label Say \"hi\"\\\nabsent panel/nothing\necho done\n",
+              &out),
+        0);
     EXPECT_EQ(f.clicks, 1);
     EXPECT_EQ(out, "done\n");
 }
@@ -70,6 +73,7 @@ TEST(Script, ErrorsPrintOneLineAndStopWithStatusOne) {
         {"frobnicate\necho no\n", "line 1: unknown command 'frobnicate'"},
         {"echo a\nclick nothing\n", "line 2: click: no active node 'nothing'"},
         {"expect okButton Nope\n", "expect failed: okButton: wanted \"Nope\""},
+        {"absent okButton\n", "absent failed: 'okButton' is shown"},
         {"wait soon\n", "wait: expected seconds"},
         {"wait -1\n", "wait: expected seconds"},
     };
@@ -94,9 +98,9 @@ TEST(Script, QuitStopsReadingAndWaitMovesGameTimeAndTheDeviceClock) {
 
 TEST(Script, WhilePausedWaitMovesOnlyTheDeviceClock) {
     Fixture f;
-    EXPECT_EQ(f.Run("pause\nwait 10\nclock 5\nresume\nwait 1\n"), 0);
+    EXPECT_EQ(f.Run("pause\nwait 10\nclock 5\nclock -2\nresume\nwait 1\n"), 0);
     EXPECT_NEAR(f.engine.time(), 1, 1e-9);
-    EXPECT_NEAR(f.clock.NowUnixSeconds(), 1016, 1e-9);
+    EXPECT_NEAR(f.clock.NowUnixSeconds(), 1014, 1e-9) << "the clock can be set back";
 }
 
 struct Ticker : engine::Behaviour {

@@ -63,7 +63,7 @@ TEST_F(Continue, PayingSlidesTheWrongAnswerAwayAndRestartsTheCountdownAtTheFullT
     int wrong = game.WrongIndex();
     AnswerWrong();
     game.Click("yesButton");
-    EXPECT_EQ(c().remainTime, Tenths::Seconds(30));
+    EXPECT_EQ(c().countdown.remainTime, Tenths::Seconds(30));
     game.Settle();
     auto* button = c().answerButtons[static_cast<std::size_t>(wrong)];
     EXPECT_TRUE(c().interactable);
@@ -85,6 +85,31 @@ TEST_F(Continue, PayingSlidesTheWrongAnswerAwayAndRestartsTheCountdownAtTheFullT
     EXPECT_TRUE(game.Button("support5050").interactable());
 }
 
+// What leaves the screen follows from why the offer was made, not from the time left on the countdown.
+TEST(ContinueAfterAWrongAnswer, TheWrongAnswerLeavesWhateverTimeWasLeft) {
+    enum class When { WithTwelveSecondsLeft, InTheLastTenth, AfterTimeInTheBackground };
+    for (When when : {When::WithTwelveSecondsLeft, When::InTheLastTenth, When::AfterTimeInTheBackground}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        PlayHarness game;
+        game.Open();
+        game.ToAnswering();
+        game.Advance(when == When::InTheLastTenth ? 29.9 + 1e-3 : 18.0);
+        int wrong = game.WrongIndex();
+        game.Answer(wrong);
+        game.Advance(1.0 + 1.0 + 0.3);
+        ASSERT_TRUE(game.Showing(DialogType::Continue));
+        if (when == When::AfterTimeInTheBackground) {
+            game.driver.Pause();
+            game.driver.MoveClock(40);
+            game.driver.Resume();
+        }
+        game.Click("yesButton");
+        game.Settle();
+        EXPECT_EQ(game.Find("answerButtons" + std::to_string(wrong)), nullptr) << "slid out and hidden";
+        EXPECT_EQ(game.game().remainAnswerCount, 3);
+    }
+}
+
 TEST_F(Continue, TheWrongAnswerCannotBeChosenAgainWhileItSlidesAway) {
     int wrong = game.WrongIndex();
     AnswerWrong();
@@ -97,7 +122,7 @@ TEST_F(Continue, AContinueAfterATimeOutHidesNothingAndOffersAgainAtTheNextTimeOu
     game.Advance(30.0 + 1.0 + 0.3);
     ASSERT_TRUE(game.Showing(DialogType::Continue));
     game.Click("yesButton");
-    EXPECT_EQ(c().remainTime, Tenths::Seconds(30));
+    EXPECT_EQ(c().countdown.remainTime, Tenths::Seconds(30));
     game.Settle();
     for (auto* button : c().answerButtons) EXPECT_TRUE(button->activeSelf());
     EXPECT_EQ(c().remainAnswerCount, 3);

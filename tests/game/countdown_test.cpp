@@ -25,18 +25,18 @@ struct Countdown : ::testing::Test {
 };
 
 TEST_F(Countdown, TheNumberChangesOnTheSecondAndTheTimeOutOpensTheContinueOfferOneSecondLater) {
-    EXPECT_EQ(c().timerText->text(), "30");
+    EXPECT_EQ(c().countdown.timerText->text(), "30");
     At(1.0 - 1e-3);
-    EXPECT_EQ(c().timerText->text(), "30");
-    EXPECT_EQ(c().remainTime, Tenths::FromTenths(291));
+    EXPECT_EQ(c().countdown.timerText->text(), "30");
+    EXPECT_EQ(c().countdown.remainTime, Tenths::FromTenths(291));
     At(1.0 + 1e-3);
-    EXPECT_EQ(c().timerText->text(), "29");
+    EXPECT_EQ(c().countdown.timerText->text(), "29");
     At(30.0 - 1e-3);
-    EXPECT_EQ(c().timerText->text(), "1");
+    EXPECT_EQ(c().countdown.timerText->text(), "1");
     EXPECT_TRUE(c().interactable);
     At(30.0 + 1e-3);
-    EXPECT_EQ(c().timerText->text(), "0");
-    EXPECT_EQ(c().remainTime, Tenths());
+    EXPECT_EQ(c().countdown.timerText->text(), "0");
+    EXPECT_EQ(c().countdown.remainTime, Tenths());
     EXPECT_FALSE(c().interactable);
     EXPECT_TRUE(c().isAnswerSelected);
     EXPECT_FALSE(game.Button("answerButtons0").interactable());
@@ -50,29 +50,30 @@ TEST_F(Countdown, TheNumberChangesOnTheSecondAndTheTimeOutOpensTheContinueOfferO
 }
 
 TEST_F(Countdown, TheRingEmptiesFromTheFullTimeColourToTheNoTimeColour) {
-    auto& ring = *c().timerProgress;
+    auto& ring = *c().countdown.timerProgress;
     EXPECT_EQ(ring.fillAmount(), 1.0f);
-    EXPECT_EQ(ring.color(), c().circleTimerFromColor);
+    EXPECT_EQ(ring.color(), c().data.circleTimerFromColor);
     At(15.0 + 1e-3);
     EXPECT_FLOAT_EQ(ring.fillAmount(), 0.5f);
-    engine::Color half = engine::Color::Lerp(c().circleTimerFromColor, c().circleTimerToColor, 0.5f);
+    engine::Color half =
+        engine::Color::Lerp(c().data.circleTimerFromColor, c().data.circleTimerToColor, 0.5f);
     EXPECT_NEAR(ring.color().r, half.r, 1e-6);
     EXPECT_NEAR(ring.color().g, half.g, 1e-6);
     EXPECT_NEAR(ring.color().b, half.b, 1e-6);
     At(30.0 + 1e-3);
     EXPECT_EQ(ring.fillAmount(), 0.0f);
-    EXPECT_EQ(ring.color(), c().circleTimerToColor);
+    EXPECT_EQ(ring.color(), c().data.circleTimerToColor);
 }
 
 TEST_F(Countdown, AnAnswerWith12_3SecondsLeftEndsTheCountdownAfterOneMoreTickWithoutATimeOut) {
     At(17.7 + 1e-3);
-    ASSERT_EQ(c().remainTime, Tenths::FromTenths(123));
+    ASSERT_EQ(c().countdown.remainTime, Tenths::FromTenths(123));
     game.Answer(game.WrongIndex());
     At(17.8 + 1e-3);
-    EXPECT_EQ(c().remainTime, Tenths::FromTenths(122));
-    EXPECT_FALSE(c().timerTask.running());
+    EXPECT_EQ(c().countdown.remainTime, Tenths::FromTenths(122));
+    EXPECT_FALSE(c().countdown.timerTask.running());
     At(40);
-    EXPECT_EQ(c().remainTime, Tenths::FromTenths(122));
+    EXPECT_EQ(c().countdown.remainTime, Tenths::FromTenths(122));
     EXPECT_TRUE(game.Showing(DialogType::Continue));
     EXPECT_FALSE(game.Dialog<ContinueDialog>(DialogType::Continue).timeUp)
         << "a wrong answer, not a time-out";
@@ -81,15 +82,15 @@ TEST_F(Countdown, AnAnswerWith12_3SecondsLeftEndsTheCountdownAfterOneMoreTickWit
 // Clock readings are device local time; the stored stamp and the time away are truncated to seconds.
 TEST_F(Countdown, TimeInTheBackgroundIsTakenOffInWholeSeconds) {
     At(10.0 + 1e-3);
-    ASSERT_EQ(c().remainTime, Tenths::Seconds(20));
+    ASSERT_EQ(c().countdown.remainTime, Tenths::Seconds(20));
     game.clock->Set(100.6);
     game.driver.Pause();
     game.clock->Set(113.3);
     game.driver.Resume();
-    EXPECT_EQ(c().remainTime, Tenths::Seconds(7)) << "100 stored, 13.3 s away counts 13";
-    EXPECT_EQ(c().timerText->text(), "20") << "redrawn at the next tick";
+    EXPECT_EQ(c().countdown.remainTime, Tenths::Seconds(7)) << "100 stored, 13.3 s away counts 13";
+    EXPECT_EQ(c().countdown.timerText->text(), "20") << "redrawn at the next tick";
     At(11.0 + 1e-3);
-    EXPECT_EQ(c().timerText->text(), "6");
+    EXPECT_EQ(c().countdown.timerText->text(), "6");
 }
 
 TEST_F(Countdown, ReturningAfterLongerThanTheTimeLeftTimesOutAtTheNextTick) {
@@ -97,13 +98,23 @@ TEST_F(Countdown, ReturningAfterLongerThanTheTimeLeftTimesOutAtTheNextTick) {
     game.driver.Pause();
     game.driver.MoveClock(3600.0 * 24 * 365 * 80);  // far longer than any int of tenths would hold
     game.driver.Resume();
-    EXPECT_LT(c().remainTime, Tenths());
+    EXPECT_EQ(c().countdown.remainTime, Tenths()) << "never more than was left";
     At(25.1 + 1e-3);
-    EXPECT_EQ(c().remainTime, Tenths());
-    EXPECT_EQ(c().timerText->text(), "0");
+    EXPECT_EQ(c().countdown.remainTime, Tenths());
+    EXPECT_EQ(c().countdown.timerText->text(), "0");
     EXPECT_TRUE(c().isAnswerSelected);
     At(26.1 + 1e-3);
     EXPECT_TRUE(game.Showing(DialogType::Continue));
+}
+
+TEST_F(Countdown, AClockSetBackInTheBackgroundGivesNoTime) {
+    At(10.0 + 1e-3);
+    game.driver.Pause();
+    game.driver.MoveClock(-3600);
+    game.driver.Resume();
+    EXPECT_EQ(c().countdown.remainTime, Tenths::Seconds(20));
+    At(11.0 + 1e-3);
+    EXPECT_EQ(c().countdown.timerText->text(), "19");
 }
 
 TEST(CountdownPause, TimeInTheBackgroundWhileTheQuestionLoadsCostsNothing) {
@@ -116,9 +127,9 @@ TEST(CountdownPause, TimeInTheBackgroundWhileTheQuestionLoadsCostsNothing) {
     game.driver.Resume();
     game.Advance(2.4 + 1e-6);
     ASSERT_TRUE(game.game().interactable);
-    EXPECT_EQ(game.game().remainTime, Tenths::Seconds(30));
+    EXPECT_EQ(game.game().countdown.remainTime, Tenths::Seconds(30));
     game.Advance(0.1);
-    EXPECT_EQ(game.game().remainTime, Tenths::FromTenths(299));
+    EXPECT_EQ(game.game().countdown.remainTime, Tenths::FromTenths(299));
 }
 
 TEST(TenthsArithmetic, WholeSecondsTenthsAndSaturation) {

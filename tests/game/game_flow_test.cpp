@@ -84,7 +84,7 @@ TEST(GameFlow, WithTheAutomaticHandOverTheQuestionOpens2_3SecondsAfterTheLadder)
     game.Advance(3.4);
     game.AnswerRight();
     EXPECT_EQ(game.game().currentQuestion, 2);
-    EXPECT_TRUE(game.game().listQuestionScreen->activeSelf());
+    EXPECT_TRUE(game.game().ladder.listQuestionScreen->activeSelf());
     game.Advance(2.3 + 1e-6);
     EXPECT_TRUE(game.game().mainScreen->activeSelf());
 }
@@ -133,7 +133,7 @@ TEST(GameFlow, ARightAnswerFlashesForTwoAndAHalfSecondsThenTheLadderShowsTheNext
     EXPECT_EQ(game.game().currentQuestion, 1);
     game.Advance(2e-6);
     EXPECT_EQ(game.game().currentQuestion, 2);
-    EXPECT_TRUE(game.game().listQuestionScreen->activeSelf());
+    EXPECT_TRUE(game.game().ladder.listQuestionScreen->activeSelf());
     EXPECT_TRUE(game.game().interactable);
     ASSERT_FALSE(game.profile.boards->reports.empty());
     EXPECT_EQ(game.profile.boards->reports.back().score, rightAnswers + 1) << "the right answers' board";
@@ -159,6 +159,18 @@ TEST(GameFlow, TheBackKeyOpensTheLeaveDialogOnTheLadderAndWhileAnsweringButNotDu
     EXPECT_TRUE(game.Showing(DialogType::LeaveGame));
 }
 
+TEST(GameFlow, TheWalkAwayLineOnTheLadderOpensTheLeaveDialog) {
+    PlayHarness game;
+    game.Open();
+    game.ClimbTo(3);
+    game.sounds.clear();
+    game.Click("quitLine");
+    ASSERT_TRUE(game.Showing(DialogType::LeaveGame));
+    EXPECT_EQ(game.Dialog<LeaveGameDialog>(DialogType::LeaveGame).coinToReceive, 20) << "the coins it shows";
+    EXPECT_EQ(game.TextOf("quitCoinText"), "20");
+    EXPECT_EQ(game.sounds, std::vector<std::string>{"Button2"});
+}
+
 TEST(GameFlow, GameStartAndEachQuestionAreCountedAndReported) {
     PlayHarness game;
     game.Open();
@@ -173,6 +185,25 @@ TEST(GameFlow, GameStartAndEachQuestionAreCountedAndReported) {
         EXPECT_EQ(std::get<std::int64_t>(event.params.at(0).second), ++n);
     }
     EXPECT_EQ(n, 2);
+}
+
+// The controller trusts its widgets because the screen is checked once, when it is built.
+TEST(PlayScreenWidgets, TheBuiltScreenLacksNoneAndABareControllerNamesEachMissingOne) {
+    PlayHarness game;
+    game.Open();
+    EXPECT_EQ(game.game().MissingWidgets(), std::vector<std::string>{});
+    EXPECT_TRUE(game.profile.log->Errors().empty());
+
+    engine::Node& bare = game.engine.root().AddChild("bare");
+    bare.SetActive(false);  // never started: it has nothing to drive
+    auto& controller = bare.Add<GameController>();
+    EXPECT_FALSE(controller.CheckWidgets());
+    for (const char* name :
+         {"play screen: missing widget questionText", "play screen: missing widget timerText",
+          "play screen: missing widget rung7", "play screen: missing widget answerButtons2",
+          "play screen: missing widget quitCoinText"}) {
+        EXPECT_TRUE(game.profile.log->Contains(name)) << name;
+    }
 }
 
 }  // namespace

@@ -31,10 +31,10 @@ TEST(GetCoin, ScalesTheRungsWeightByTheStakeWithoutOverflowing) {
     };
     for (const Case& k : cases) {
         BetUtils::SetBetIndex(k.betIndex);
-        EXPECT_EQ(GameController::GetCoin(k.baseCoin), k.coins) << k.betIndex << " " << k.baseCoin;
+        EXPECT_EQ(Ladder::GetCoin(k.baseCoin), k.coins) << k.betIndex << " " << k.baseCoin;
     }
     BetUtils::SetBetIndex(99);  // a stored index outside the table plays without a stake
-    EXPECT_EQ(GameController::GetCoin(3), 30);
+    EXPECT_EQ(Ladder::GetCoin(3), 30);
 }
 
 TEST(Ladder, FadesInAtGameStartWithTheRungsMoneyAndCoinsAndTheFirstRungPulsing) {
@@ -96,16 +96,12 @@ TEST(Ladder, ANewGameAfterReachingTheTopRungStartsFromAQuietLadder) {
     EXPECT_FALSE(game.Button("rung15").interactable());
 }
 
-TEST(PlayScreenData, ReadsTheShippedFileAndKeepsDefaultsForWhatIsMissingOrBroken) {
+TEST(PlayScreenData, KeepsTheDefaultsForWhatIsMissingOrBrokenAndNamesEachFault) {
     support::ProfileHarness profile;
-    auto text = platform::ReadResource(PlayScreenData::kResource);
-    EXPECT_FALSE(text.has_value()) << "memory resources start empty";
-    auto defaults = PlayScreenData::Parse(R"({"questionTimer": 30})");
-    EXPECT_TRUE(profile.log->Errors().empty());
-
     auto data = PlayScreenData::Parse(R"({"questionTimer": 0, "autoLoadNextQuestion": false,
         "circleTimerToColor": "#E74C3C80", "finishQuestionColor": "red",
         "awardForQuestion": [{"money": 1, "baseCoin": 1}]})");
+    const PlayScreenData defaults;
     EXPECT_EQ(data.questionTimer, 30)
         << "a zero question time would leave the countdown nothing to divide by";
     EXPECT_FALSE(data.autoLoadNextQuestion);
@@ -116,12 +112,31 @@ TEST(PlayScreenData, ReadsTheShippedFileAndKeepsDefaultsForWhatIsMissingOrBroken
     EXPECT_EQ(PlayScreenData::Parse("[").questionTimer, 30);
 }
 
-TEST(PlayScreenData, TheShippedPrizeTableClimbsFrom100ToAMillionAndItsCoinsRise) {
-    support::ProfileHarness profile;
+PlayScreenData ShippedScreenData() {
     std::ifstream file(std::string(QL_TEST_DATA_DIR) + "/" + PlayScreenData::kResource);
     std::stringstream text;
     text << file.rdbuf();
-    auto data = PlayScreenData::Parse(text.str());
+    EXPECT_FALSE(text.str().empty()) << "the shipped file is missing";
+    return PlayScreenData::Parse(text.str());
+}
+
+// The game falls back on the defaults when the file is damaged; they must not look different from it.
+TEST(PlayScreenData, TheDefaultsAreTheValuesOfTheShippedFile) {
+    support::ProfileHarness profile;
+    PlayScreenData shipped = ShippedScreenData();
+    EXPECT_TRUE(profile.log->Errors().empty());
+    const PlayScreenData defaults;
+    EXPECT_EQ(shipped.finishQuestionColor, defaults.finishQuestionColor);
+    EXPECT_EQ(shipped.normalOverlayColor, defaults.normalOverlayColor);
+    EXPECT_EQ(shipped.victoryOverlayColor, defaults.victoryOverlayColor);
+    EXPECT_EQ(shipped.circleTimerFromColor, defaults.circleTimerFromColor);
+    EXPECT_EQ(shipped.circleTimerToColor, defaults.circleTimerToColor);
+    EXPECT_TRUE(shipped == defaults) << "every other value: prize table, time, sprites";
+}
+
+TEST(PlayScreenData, TheShippedPrizeTableClimbsFrom100ToAMillionAndItsCoinsRise) {
+    support::ProfileHarness profile;
+    PlayScreenData data = ShippedScreenData();
     EXPECT_TRUE(profile.log->Errors().empty());
     EXPECT_EQ(data.awardForQuestion.front().money, 100);
     EXPECT_EQ(data.awardForQuestion.back().money, 1000000);

@@ -5,8 +5,11 @@
 // due event and clicks through the hit test.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +20,7 @@
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/play_screen.h"
+#include "game/tenths.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
 #include "questions/game_state.h"
@@ -26,6 +30,22 @@
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
 #include "ui/scene_index.h"
+
+namespace engine {
+// Failures name colours as the screen data write them.
+inline void PrintTo(const Color& c, std::ostream* out) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    *out << text;
+}
+}  // namespace engine
+
+namespace quiz {
+inline void PrintTo(const Tenths& t, std::ostream* out) {
+    *out << t.ToString() << " s";
+}
+}  // namespace quiz
 
 namespace support {
 
