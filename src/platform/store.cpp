@@ -44,4 +44,8 @@ Store& PrefsStore() {
     return store ? *store : fallback;
 }
 
+void Atomically(std::function<void()> change) {
+    PrefsStore().Transact(std::move(change));
+}
+
 }  // namespace platform
