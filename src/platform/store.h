@@ -53,6 +53,9 @@ class Store {
     // another copy of the game on the same profile, so read-modify-writes add up. See Atomically.
     virtual void Transact(std::function<void()> change) { change(); }
     virtual StoreHealth Health() { return {}; }
+    // Writes a consistent copy of every value beside the profile, named after `tag` and the UTC time,
+    // and returns its path; empty when no copy could be made (or the store keeps no files).
+    virtual std::string KeepCopy(std::string_view /*tag*/) { return {}; }
     // Retries what waits for the disk when it is time; called once a frame, cheap otherwise.
     virtual void Poll() {}
 };
@@ -77,6 +80,19 @@ class MemoryStore final : public Store {
 
 // The installed store; with none installed, a process-wide MemoryStore (nothing survives the run).
 Store& PrefsStore();
+
+// While alive, PrefsStore() is `store`: a store running a change that waited makes sure the change
+// reaches it, even while it is being uninstalled and closes.
+class ActiveStore {
+  public:
+    explicit ActiveStore(Store& store);
+    ~ActiveStore();
+    ActiveStore(const ActiveStore&) = delete;
+    ActiveStore& operator=(const ActiveStore&) = delete;
+
+  private:
+    Store* previous_;
+};
 
 // Runs `change` as one transaction of the installed store (nested calls join the outer one). It runs at
 // least once before Atomically returns. When the disk cannot take it now it runs against this copy's own

@@ -509,9 +509,12 @@ bool SqliteStore::Commit(std::span<std::function<void()>> changes) {
         return false;
     }
     mode_ = Mode::InDatabase;
-    for (auto& change : changes) {
-        change();
-        if (txError_ != 0) break;
+    {
+        ActiveStore active(*this);
+        for (auto& change : changes) {
+            change();
+            if (txError_ != 0) break;
+        }
     }
     mode_ = Mode::Outside;
     if (txError_ == 0) {
@@ -539,7 +542,10 @@ bool SqliteStore::Commit(std::span<std::function<void()>> changes) {
 
 void SqliteStore::RunLocally(std::function<void()>& change) {
     mode_ = Mode::Local;
-    change();
+    {
+        ActiveStore active(*this);
+        change();
+    }
     mode_ = Mode::Outside;
     saveRequested_ = false;
 }
@@ -630,6 +636,28 @@ void SqliteStore::Save() {
     if (rc != SQLITE_OK && !Busy(rc)) {
         LogError("profile store: save failed: " + Describe(db_, rc, file_));
     }
+}
+
+std::string SqliteStore::KeepCopy(std::string_view tag) {
+    if (db_ == nullptr || mode_ != Mode::Outside) return {};
+    Flush();
+    std::string base = file_.string() + "." + std::string(tag) + "-" + UtcStamp();
+    std::string target = base;
+    for (int n = 1; std::filesystem::exists(target); ++n) target = base + "-" + std::to_string(n);
+    sqlite3_stmt* copy = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(copy, 1, target.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(copy);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    std::string why = rc == SQLITE_OK ? std::string() : Describe(db_, rc, file_);
+    sqlite3_finalize(copy);
+    if (rc != SQLITE_OK) {
+        LogError("profile store: cannot keep a copy as " + target + ": " + why);
+        return {};
+    }
+    return target;
 }
 
 }  // namespace platform::desktop

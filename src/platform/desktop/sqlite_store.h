@@ -51,6 +51,8 @@ class SqliteStore final : public Store {
     void Transact(std::function<void()> change) override;
     StoreHealth Health() override;
     void Poll() override;
+    // "<file>.<tag>-<UTC time>", a database of its own that any SQLite client opens.
+    std::string KeepCopy(std::string_view tag) override;
 
     const std::filesystem::path& file() const { return file_; }
     // False when the file could not be opened and the values live in memory only.
