@@ -9,12 +9,11 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 
 namespace platform::desktop {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
@@ -41,11 +40,12 @@ constexpr int kBusyTimeoutMs = 20;
 constexpr int kOpenBusyTimeoutMs = 2000;
 // Going away, what still waits is worth a longer wait.
 constexpr int kCloseBusyTimeoutMs = 3000;
-constexpr auto kFirstRetry = 100ms;
-constexpr auto kLongestRetry = 2s;
-constexpr auto kReadRetry = 500ms;
+// Pauses in seconds of the device clock, which headless runs move with game time.
+constexpr double kFirstRetry = 0.1;
+constexpr double kLongestRetry = 2;
+constexpr double kReadRetry = 0.5;
 // A lock held this long is no longer another copy's passing write: the player is told.
-constexpr auto kTellAfter = 1s;
+constexpr double kTellAfter = 1;
 
 std::string UtcStamp() {
     char stamp[32];
@@ -61,29 +61,42 @@ bool Busy(int rc) {
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
-// The failure in plain words, with SQLite's and the system's own.
+// The failure in plain words, with SQLite's and the system's own. Short enough for a strip on screen;
+// the folder is named only where the player has to go and look.
 std::string Describe(sqlite3* db, int rc, const std::filesystem::path& file) {
     std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (int system = db != nullptr ? sqlite3_system_errno(db) : 0; system != 0)
         detail += ": " + std::string(std::strerror(system));
-    std::string folder = file.parent_path().string();
+    std::string name = file.filename().string();
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "another program holds the lock of " + file.string() + " (" + detail + ")";
+            return "another program holds the lock of " + name + " (" + detail + ")";
         case SQLITE_FULL:
-            return "the disk of " + folder + " is full (" + detail + ")";
+            return "the disk is full (" + detail + ")";
         case SQLITE_READONLY:
-            if (rc == SQLITE_READONLY_DIRECTORY) return "the profile folder " + folder + " is read-only";
-            return file.string() + " is read-only (" + detail + ")";
+            if (rc == SQLITE_READONLY_DIRECTORY)
+                return "the profile folder " + file.parent_path().string() + " is read-only";
+            return name + " is read-only (" + detail + ")";
         case SQLITE_CANTOPEN:
-            return "a file of the profile in " + folder + " cannot be opened (" + detail + ")";
+            return "a file of the profile in " + file.parent_path().string() + " cannot be opened (" +
+                   detail + ")";
         default:
-            return file.string() + ": " + detail;
+            return name + ": " + detail;
     }
 }
 
 }  // namespace
+
+double SqliteStore::Now() {
+    return DeviceClock().NowUnixSeconds();
+}
+
+// A retry further away than the longest pause means the clock was set back: it is due.
+bool SqliteStore::Due() const {
+    double now = Now();
+    return now >= writeRetryAt_ || writeRetryAt_ - now > kLongestRetry;
+}
 
 SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code error;
@@ -114,8 +127,8 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
     if (sqlite3_db_readonly(db_, "main") == 1) {
         // Reads work; every change waits until the file can be written again.
         lastError_ = SQLITE_READONLY;
-        reason_ = file_.string() + " is read-only";
-        failingSince_ = Clock::now();
+        reason_ = file_.filename().string() + " is read-only";
+        failingSince_ = Now();
         Announce();
     }
 }
@@ -123,7 +136,7 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
 SqliteStore::~SqliteStore() {
     if (!pending_.empty() && db_ != nullptr) {
         sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
-        writeRetryAt_ = {};
+        writeRetryAt_ = 0;
         Flush();
         if (!pending_.empty()) {
             LogError("profile store: " + std::to_string(pending_.size()) +
@@ -363,7 +376,7 @@ SqliteStore::Entry SqliteStore::Known(std::string_view key) const {
 
 // The stored value now, or the last one seen while the file cannot be read.
 SqliteStore::Entry SqliteStore::Fresh(std::string_view key) {
-    if (db_ == nullptr || Clock::now() < readRetryAt_) return Known(key);
+    if (db_ == nullptr || Now() < readRetryAt_) return Known(key);
     int rc = SQLITE_OK;
     Entry value = ReadDatabase(key, rc);
     if (rc != SQLITE_OK) {
@@ -372,7 +385,7 @@ SqliteStore::Entry SqliteStore::Fresh(std::string_view key) {
                      "; the values last read stand in");
         }
         readFailing_ = true;
-        readRetryAt_ = Clock::now() + kReadRetry;
+        readRetryAt_ = Now() + kReadRetry;
         return Known(key);
     }
     readFailing_ = false;
@@ -572,12 +585,11 @@ void SqliteStore::TransactionFailed(int rc) {
 }
 
 void SqliteStore::Failed(int rc, std::string reason) {
-    Clock::time_point now = Clock::now();
+    double now = Now();
     if (!failingSince_) failingSince_ = now;
     lastError_ = rc;
     reason_ = std::move(reason);
-    backoff_ = backoff_ == Clock::duration{} ? Clock::duration(kFirstRetry)
-                                             : std::min<Clock::duration>(backoff_ * 2, kLongestRetry);
+    backoff_ = backoff_ == 0 ? kFirstRetry : std::min(backoff_ * 2, kLongestRetry);
     writeRetryAt_ = now + backoff_;
 }
 
@@ -586,16 +598,17 @@ void SqliteStore::Recovered() {
     announced_ = false;
     lastError_ = 0;
     reason_.clear();
-    backoff_ = {};
-    writeRetryAt_ = {};
+    backoff_ = 0;
+    writeRetryAt_ = 0;
 }
 
 // Another copy's passing write is not news; anything else, or a lock held for long, is.
 void SqliteStore::Announce() {
     if (announced_ || !failingSince_) return;
-    if (Busy(lastError_) && Clock::now() - *failingSince_ < kTellAfter) return;
+    double since = Now() - *failingSince_;
+    if (Busy(lastError_) && since >= 0 && since < kTellAfter) return;
     announced_ = true;
-    LogError("profile store: progress is not being saved: " + reason_ +
+    LogError("profile store: progress is not being saved in " + file_.string() + ": " + reason_ +
              "; changes wait in memory and are retried");
 }
 

@@ -10,7 +10,6 @@
 // A change the file cannot take now (locked, full disk, read-only) waits in memory in order, reads see
 // it, and it is retried with a growing pause; a change that waits is re-run against the stored values
 // when it is finally written, so counters still add up. Health says what the player must be told.
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -59,7 +58,6 @@ class SqliteStore final : public Store {
     bool persistent() const { return db_ != nullptr; }
 
   private:
-    using Clock = std::chrono::steady_clock;
     // A stored value; monostate is a row whose value does not fit its type (it exists, reads as absent).
     using Value = std::variant<std::monostate, int, float, std::string>;
     using Entry = std::optional<Value>;  // nullopt: no such key
@@ -104,7 +102,8 @@ class SqliteStore final : public Store {
     void Failed(int rc, std::string reason);
     void Recovered();
     void Announce();
-    bool Due() const { return Clock::now() >= writeRetryAt_; }
+    static double Now();
+    bool Due() const;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
@@ -131,11 +130,11 @@ class SqliteStore final : public Store {
     // The failure under way: its code and words, since when, whether the player was told, next retry.
     int lastError_ = 0;
     std::string reason_;
-    std::optional<Clock::time_point> failingSince_;
+    std::optional<double> failingSince_;
     bool announced_ = false;
-    Clock::duration backoff_{};
-    Clock::time_point writeRetryAt_{};
-    Clock::time_point readRetryAt_{};
+    double backoff_ = 0;
+    double writeRetryAt_ = 0;
+    double readRetryAt_ = 0;
     bool readFailing_ = false;
 };
 
