@@ -194,23 +194,21 @@ void Prefs::AddWinCoins(int n) {
     AddProtectedInt("win_coins", n);
 }
 
-namespace {
 // A stored value reads under the salts in force when no default shows through: a value that cannot be
 // decoded reads as whichever default is asked for.
-bool Readable(std::string_view key) {
+bool Prefs::EncipheredReadable(std::string_view key) {
     ScopedCipher cipher;
     if (key == "average_questions_reached")
         return !(CProtectedPrefs::GetFloat(key, 0) == 0 && CProtectedPrefs::GetFloat(key, 1) == 1);
     return !(CProtectedPrefs::GetInt(key, 0) == 0 && CProtectedPrefs::GetInt(key, 1) == 1);
 }
-}  // namespace
 
 Prefs::EncipheredCheck Prefs::CheckEnciphered() {
     EncipheredCheck check;
     for (std::string_view key : ENCIPHERED_KEYS) {
         if (!platform::PrefsStore().HasKey(key)) continue;
         ++check.stored;
-        if (Readable(key)) {
+        if (EncipheredReadable(key)) {
             ++check.readable;
         } else {
             platform::LogError("protected store: " + std::string(key) +
@@ -228,7 +226,7 @@ std::string Prefs::StartAfresh() {
     }
     int dropped = 0;
     for (std::string_view key : ENCIPHERED_KEYS) {
-        if (platform::PrefsStore().HasKey(key) && !Readable(key)) {
+        if (platform::PrefsStore().HasKey(key) && !EncipheredReadable(key)) {
             platform::PrefsStore().DeleteKey(key);
             ++dropped;
         }

@@ -75,6 +75,8 @@ class Prefs {
         bool OtherSalts() const { return stored > 0 && readable == 0; }
     };
     static EncipheredCheck CheckEnciphered();
+    // A stored enciphered value that the salts in force decode.
+    static bool EncipheredReadable(std::string_view key);
     // Starting afresh after other salts: keeps a copy of the profile beside it, then deletes the
     // enciphered values that the salts in force cannot read (the plain settings stay). Returns the copy's
     // path; empty, with nothing deleted, when no copy could be kept.
