@@ -50,8 +50,9 @@ def main():
     problems = []
     previous = {}
     gap = 0  # right answers counted whose statistics twin a kill cut off
+    coin_gap = 0
     stats = {"runs": 0, "killed_before_any_write": 0, "coin_changed_after_last_report": 0,
-             "reports_checked": 0}
+             "kill_between_credit_and_count": 0, "reports_checked": 0}
     started = time.time()
     try:
         for run in range(args.runs):
@@ -96,10 +97,21 @@ def main():
                         stats["coin_changed_after_last_report"] += 1
                 elif stored not in (last, last + 1):
                     problems.append("%s: %s is %s but %s was reported" % (where, key, stored, last))
+            # Counted one after the other, two counters part only when a kill falls between them.
             new_gap = number.get("num_rightanswers", 0) - number.get("num_correct_answers", 0)
             if new_gap - gap not in (0, 1):
                 problems.append("%s: the right-answer counters drifted apart (%s)" % (where, new_gap))
             gap = new_gap
+            # The bot stakes nothing: the coins are the first 500 and every prize, and win_coins counts
+            # the same prizes just after; so the difference only grows, by one prize at most per kill.
+            new_coin_gap = number.get("coin", 500) - 500 - number.get("win_coins", 0)
+            if new_coin_gap < coin_gap:
+                problems.append("%s: coins lost: %s below the prizes counted" % (where, coin_gap - new_coin_gap))
+            elif new_coin_gap > coin_gap:
+                stats["kill_between_credit_and_count"] += 1
+            coin_gap = new_coin_gap
+            if number.get("ruby", 10) > previous.get("ruby", 10):
+                problems.append("%s: rubies went up without a credit" % where)
             previous = number
     finally:
         elapsed = time.time() - started

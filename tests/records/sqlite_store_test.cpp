@@ -420,7 +420,11 @@ TEST(SqliteStore, ALockHeldElsewhereMakesChangesWaitAndTheyAddUpWhenItIsFree) {
     }
     EXPECT_EQ(store.GetInt("k39", -1), 39);
     EXPECT_EQ(store.GetInt("counter", -1), 41) << "this copy's view meanwhile";
-    EXPECT_GT(store.Health().waiting, 0u);
+    std::size_t waiting = store.Health().waiting;
+    EXPECT_GT(waiting, 0u);
+    for (int i = 0; i < 50; ++i) store.SetInt("k0", 1000 + i);
+    EXPECT_EQ(store.Health().waiting, waiting + 1) << "a value rewritten while it waits waits once";
+    EXPECT_EQ(store.GetInt("k0", -1), 1049);
     std::this_thread::sleep_for(1100ms);
     store.Poll();
     StoreHealth health = store.Health();
@@ -433,6 +437,7 @@ TEST(SqliteStore, ALockHeldElsewhereMakesChangesWaitAndTheyAddUpWhenItIsFree) {
     EXPECT_EQ(store.Health().state, StoreHealth::State::Saving);
     EXPECT_EQ(Query(file, "SELECT value FROM prefs WHERE key = 'counter'"), std::vector<std::string>{"141"});
     EXPECT_EQ(Query(file, "SELECT count(*) FROM prefs WHERE key LIKE 'k%'"), std::vector<std::string>{"40"});
+    EXPECT_EQ(Query(file, "SELECT value FROM prefs WHERE key = 'k0'"), std::vector<std::string>{"1049"});
     EXPECT_EQ(store.GetInt("counter", -1), 141);
     EXPECT_EQ(log->Errors().size(), 1u) << "told once";
     EXPECT_TRUE(log->Contains("saving again"));

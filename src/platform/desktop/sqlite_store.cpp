@@ -424,7 +424,7 @@ void SqliteStore::Write(std::string_view key, Entry value) {
             local_.insert_or_assign(std::string(key), std::move(value));
             return;
         case Mode::Outside:
-            Transact([this, k = std::string(key), v = std::move(value)] { Write(k, v); });
+            Apply([this, k = std::string(key), v = std::move(value)] { Write(k, v); }, std::string(key));
             return;
     }
 }
@@ -493,6 +493,10 @@ void SqliteStore::DeleteAll() {
 // --- transactions ---
 
 void SqliteStore::Transact(std::function<void()> change) {
+    Apply(std::move(change), std::nullopt);
+}
+
+void SqliteStore::Apply(std::function<void()> change, std::optional<std::string> plainKey) {
     if (mode_ != Mode::Outside) {
         change();
         return;
@@ -508,7 +512,19 @@ void SqliteStore::Transact(std::function<void()> change) {
     RunLocally(change);
     // Without a file the run lives in memory only (Health says so); nothing is kept for later.
     if (db_ == nullptr) return;
+    // A plain write supersedes the waiting plain write of its key when only plain writes of other keys
+    // came between (they neither read nor write it), so a value rewritten while the disk is away waits
+    // once, not once per write.
+    if (plainKey) {
+        for (std::size_t i = pending_.size(); i-- > 0 && pendingKeys_[i];) {
+            if (*pendingKeys_[i] != *plainKey) continue;
+            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+            pendingKeys_.erase(pendingKeys_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
     pending_.push_back(std::move(change));
+    pendingKeys_.push_back(std::move(plainKey));
     if (pending_.size() > 1 && Due()) Flush();
     Announce();
 }
@@ -569,6 +585,7 @@ void SqliteStore::Flush() {
     if (db_ == nullptr || !Commit(pending_)) return;
     std::size_t written = pending_.size();
     pending_.clear();
+    pendingKeys_.clear();
     local_.clear();
     localCleared_ = false;
     if (announced_) {

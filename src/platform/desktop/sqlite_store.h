@@ -8,8 +8,9 @@
 //
 // The store never holds up a frame for long: a lock held elsewhere is waited for a few milliseconds only.
 // A change the file cannot take now (locked, full disk, read-only) waits in memory in order, reads see
-// it, and it is retried with a growing pause; a change that waits is re-run against the stored values
-// when it is finally written, so counters still add up. Health says what the player must be told.
+// it, and it is retried with a growing pause (on the device clock, which headless runs move with game
+// time); a change that waits is re-run against the stored values when it is finally written, so counters
+// still add up. Health says what the player must be told.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -95,6 +96,7 @@ class SqliteStore final : public Store {
     int WriteDatabase(std::string_view key, const Entry& value);
     int Run(Statement which);
 
+    void Apply(std::function<void()> change, std::optional<std::string> plainKey);
     bool Commit(std::span<std::function<void()>> changes);
     void RunLocally(std::function<void()>& change);
     void Flush();
@@ -115,6 +117,8 @@ class SqliteStore final : public Store {
     // Changes waiting for the disk, in order, and what they make of the values meanwhile (nullopt:
     // deleted; localCleared_: everything deleted before those).
     std::vector<std::function<void()>> pending_;
+    // The key of each waiting change that is a plain write or delete of one key; none for the others.
+    std::vector<std::optional<std::string>> pendingKeys_;
     std::map<std::string, Entry, std::less<>> local_;
     bool localCleared_ = false;
 
