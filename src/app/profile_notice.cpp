@@ -98,6 +98,8 @@ ProfileBanner& BuildProfileBanner(engine::Node& root) {
     quiz::ui::AddPicture(strip, "", engine::Color::Hex(0x8E1B1B, 0.9f));
     auto& text = quiz::ui::AddText(strip, "text", "", {0.5f, 0.5f}, {1020, 108}, 32);
     text.SetMinFontSize(20);
+    // Presses go through to the screen below: the strip tells, it never stands in the way.
+    text.raycastTarget = false;
     auto& banner = node.Add<ProfileBanner>();
     banner.text = &text;
     for (auto& child : node.children()) child->SetActive(false);
