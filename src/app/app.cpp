@@ -86,7 +86,8 @@ App::App(Options options) : options_(std::move(options)) {
     RegisterScenes(engine_->scenes());
     engine_->scenes().Register(kProfileNoticeScene,
                                [notice = notice_](engine::Node& root) { BuildProfileNotice(root, notice); });
-    engine_->scenes().Load(notice_.kind == ProfileNotice::Kind::None ? quiz::HOME_SCENE : kProfileNoticeScene);
+    engine_->scenes().Load(notice_.kind == ProfileNotice::Kind::None ? quiz::HOME_SCENE
+                                                                     : kProfileNoticeScene);
 }
 
 App::~App() {

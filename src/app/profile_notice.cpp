@@ -4,6 +4,7 @@
 #include "platform/store.h"
 #include "ui/c_utils.h"
 #include "ui/phrases.h"
+#include "ui/scene_index.h"
 #include "ui/ui_builder.h"
 
 namespace app {
@@ -30,7 +31,7 @@ void BuildProfileNotice(engine::Node& root, const ProfileNotice& notice) {
         .AddListener([] { engine::Engine::Get().Quit(); });
     if (cannotOpen) {
         quiz::ui::AddButton(screen, "playWithoutSavingButton", "PlayWithoutSaving", {0.5f, 0.76f}, {640, 150})
-            .AddListener([] { quiz::CUtils::LoadScene(0, false); });
+            .AddListener([] { quiz::CUtils::LoadScene(quiz::HOME_SCENE, false); });
     }
 }
 

@@ -1,10 +1,7 @@
 #include "records/prefs.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "platform/log.h"
+#include "platform/saturate.h"
 #include "platform/store.h"
 #include "platform/system_language.h"
 #include "records/leaderboard_controller.h"
@@ -27,10 +24,7 @@ void SetProtectedInt(std::string_view key, int value) {
 int AddProtectedInt(std::string_view key, int n) {
     platform::Atomically([k = std::string(key), n] {
         ScopedCipher cipher;
-        std::int64_t sum = std::int64_t{CProtectedPrefs::GetInt(k, 0)} + n;
-        CProtectedPrefs::SetInt(
-            k, static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max())));
+        CProtectedPrefs::SetInt(k, platform::SaturatingAdd(CProtectedPrefs::GetInt(k, 0), n));
     });
     return ProtectedInt(key);
 }
