@@ -51,7 +51,7 @@ class Store {
 
     // Runs `change` as one transaction: its reads and writes through PrefsStore() cannot interleave with
     // another copy of the game on the same profile, so read-modify-writes add up. See Atomically.
-    virtual void Transact(std::function<void()> change) { change(); }
+    virtual void Transact(std::function<void()>&& change) { change(); }
     virtual StoreHealth Health() { return {}; }
     // Writes a consistent copy of every value beside the profile, named after `tag` and the UTC time,
     // and returns its path; empty when no copy could be made (or the store keeps no files).

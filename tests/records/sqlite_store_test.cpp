@@ -472,7 +472,7 @@ TEST_P(FailingWrites, AreToldAndRetriedAndTheProfileIsNeverSwappedForAnEmptyOne)
         if (!fault.beforeOpening) mend = fault.make(file);
         std::string out = std::to_string(store.GetInt("coin", 0));
         store.SetInt("coin", 9);
-        store.SetString("review", std::string(256 * 1024, 'r'));
+        store.SetString("review", std::string(std::size_t{256} * 1024, 'r'));
         StoreHealth health = store.Health();
         out += "|" + std::to_string(store.GetInt("coin", 0)) + "|" +
                std::to_string(static_cast<int>(health.state)) + "|" + health.reason + "|";

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -29,7 +30,7 @@ std::string Column(sqlite3_stmt* row, int column) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     CLI::App cli{"Prints a Quiz Ladder profile, enciphered values read, after an integrity check.",
                  "qlprofile"};
     std::string folder;
@@ -93,4 +94,7 @@ int main(int argc, char** argv) {
     }
     platform::ResetServices();
     return verdict == "ok" ? 0 : 1;
+} catch (const std::exception& error) {
+    std::cerr << "qlprofile: " << error.what() << "\n";
+    return 2;
 }

@@ -492,7 +492,7 @@ void SqliteStore::DeleteAll() {
 
 // --- transactions ---
 
-void SqliteStore::Transact(std::function<void()> change) {
+void SqliteStore::Transact(std::function<void()>&& change) {
     Apply(std::move(change), std::nullopt);
 }
 

@@ -48,7 +48,7 @@ class SqliteStore final : public Store {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Save() override;
-    void Transact(std::function<void()> change) override;
+    void Transact(std::function<void()>&& change) override;
     StoreHealth Health() override;
     void Poll() override;
     // "<file>.<tag>-<UTC time>", a database of its own that any SQLite client opens.
