@@ -22,7 +22,9 @@
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
+#include "platform/store.h"
 #include "records/prefs.h"
+#include "records/protected_prefs.h"
 #include "render/window.h"
 #include "review/portuguese_repair.h"
 #include "shell/home_screen.h"
@@ -48,6 +50,9 @@ void RegisterScenes(engine::Scenes& scenes) {
 }
 
 namespace {
+// The exit status of a bot run on a profile that cannot be used as it is.
+constexpr int kProfileUnusable = 3;
+
 // Moves the platform's asynchronous work on once a frame (HTTP transfers), and keeps the window
 // awake while some is under way. On simulated time a frame with a transfer under way lasts as long as
 // the game time it stands for (less when the transfer moves), so a request gets the same time to
@@ -77,13 +82,32 @@ App::App(Options options) : options_(std::move(options)) {
     services.SetSize({0, 0});
     services.Add<PlatformPump>(http_, options_.headless);
     services.Add<quiz::DialogController>();
+    BuildProfileBanner(engine_->root());
     RegisterScenes(engine_->scenes());
-    engine_->scenes().Load(quiz::HOME_SCENE);
+    engine_->scenes().Register(kProfileNoticeScene,
+                               [notice = notice_](engine::Node& root) { BuildProfileNotice(root, notice); });
+    engine_->scenes().Load(notice_.kind == ProfileNotice::Kind::None ? quiz::HOME_SCENE
+                                                                     : kProfileNoticeScene);
 }
 
 App::~App() {
     engine_.reset();
     platform::ResetServices();
+    quiz::CProtectedPrefs::lockEncipheredWrites(false);
+}
+
+ProfileNotice App::CheckProfile() {
+    platform::StoreHealth health = platform::PrefsStore().Health();
+    if (health.state == platform::StoreHealth::State::Unavailable)
+        return {ProfileNotice::Kind::CannotOpen, health.reason};
+    if (!quiz::Prefs::CheckEnciphered().OtherSalts()) return {};
+    // A copy first; without one nothing is set aside and the notice stands.
+    if (options_.startAfresh && !quiz::Prefs::StartAfresh().empty()) return {};
+    quiz::CProtectedPrefs::lockEncipheredWrites(true);
+    platform::LogError("profile: the coins and statistics in " + profileDir_.string() +
+                       " were written with other store salts; none of them is read or written until the "
+                       "game starts with those salts, or with --start-afresh");
+    return {ProfileNotice::Kind::OtherSalts, {}};
 }
 
 void App::InstallPlatform() {
@@ -102,6 +126,7 @@ void App::InstallPlatform() {
     services.settings = settings;
 
     platform::desktop::InstallStores(profileDir_);
+    notice_ = CheckProfile();
 
     dataDir_ = options_.dataDir.empty() ? platform::desktop::DefaultDataDir(nullptr)
                                         : std::filesystem::path(options_.dataDir);
@@ -149,8 +174,18 @@ int App::Run() {
 }
 
 int App::RunHeadless() {
+    // Without a window the notice screen still comes first; say it where a terminal shows it too.
+    if (notice_.kind == ProfileNotice::Kind::CannotOpen) {
+        std::cerr << "quizladder: the profile cannot be opened: " << notice_.reason
+                  << "; nothing in it was changed, and this run's progress is not saved\n";
+    } else if (notice_.kind == ProfileNotice::Kind::OtherSalts) {
+        std::cerr << "quizladder: the profile's coins and statistics were written with other store salts; "
+                     "start with those salts, or with --start-afresh\n";
+    }
     HeadlessDriver driver(*engine_, headlessClock_.get());
     driver.Frame();  // build the first scene
+    // The bot goes straight to the play screen; it plays only on a profile the game can use.
+    if (options_.botGames > 0 && notice_.kind != ProfileNotice::Kind::None) return kProfileUnusable;
     if (options_.botGames > 0) {
         return RunBot(driver, options_.botGames, options_.seed.value_or(std::random_device{}()), std::cout);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "app/profile_notice.h"
 #include "engine/engine.h"
 #include "platform/clock.h"
 
@@ -30,6 +31,9 @@ class App {
 
   private:
     void InstallPlatform();
+    // What the player must hear about the profile before playing; locks enciphered writes when the
+    // profile was written with other salts.
+    ProfileNotice CheckProfile();
     int RunHeadless();
 
     Options options_;
@@ -38,6 +42,7 @@ class App {
     std::shared_ptr<platform::ManualClock> headlessClock_;
     std::shared_ptr<platform::desktop::CurlHttp> http_;
     std::unique_ptr<engine::Engine> engine_;
+    ProfileNotice notice_;
 };
 
 // The home screen as the game has it: its controller, the balances and the stake dialog. Tests build it

@@ -30,6 +30,9 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--script", o.script, "With --headless: commands from FILE, or - for standard input");
     cli.add_option("--bot", o.botGames, "With --headless: play GAMES games and print a summary")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--start-afresh", o.startAfresh,
+                 "When the profile's coins and statistics were written with other store salts: keep a "
+                 "copy of the profile beside it and start them from zero");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -18,6 +18,8 @@ struct Options {
     bool headless = false;
     std::string script;  // a file, or "-" for standard input
     int botGames = 0;
+    // Coins and statistics written with other salts are set aside (a copy of the profile is kept).
+    bool startAfresh = false;
 };
 
 // Parses argv. Returns the options, or an exit status when the program should stop at once

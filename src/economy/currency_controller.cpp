@@ -1,9 +1,12 @@
 #include "economy/currency_controller.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/log.h"
 #include "platform/saturate.h"
+#include "platform/store.h"
 #include "records/leaderboard_controller.h"
 #include "records/protected_prefs.h"
 
@@ -29,28 +32,49 @@ int CurrencyController::GetBalance(int index) {
     return CProtectedPrefs::GetInt(Key(index), DEFAULT_CURRENCY[static_cast<std::size_t>(index)]);
 }
 
-void CurrencyController::SetBalance(int index, int value) {
-    if (!Valid(index)) return;
+namespace {
+void StoreBalance(int index, int value) {
+    ScopedCipher cipher;
+    CProtectedPrefs::SetInt(Key(index), value);
+}
+
+void Flushed(int index, int value) {
     {
         ScopedCipher cipher;
-        CProtectedPrefs::SetInt(Key(index), value);
         CProtectedPrefs::Save();
     }
     if (index == 0) LeaderboardController::ReportScore(value, LeaderboardController::TOP_RICHEST);
 }
+}  // namespace
 
+void CurrencyController::SetBalance(int index, int value) {
+    if (!Valid(index)) return;
+    StoreBalance(index, value);
+    Flushed(index, value);
+}
+
+// The read and the write are one transaction, so that two copies of the game on one profile add up.
 void CurrencyController::CreditBalance(int index, int value) {
     if (!Valid(index)) return;
-    SetBalance(index, platform::SaturatingAdd(GetBalance(index), value));
+    platform::Atomically(
+        [index, value] { StoreBalance(index, platform::SaturatingAdd(GetBalance(index), value)); });
+    Flushed(index, GetBalance(index));
     onBalanceChanged().Raise();
     onBallanceIncreased().Raise(value);
 }
 
 bool CurrencyController::DebitBalance(int index, int value) {
     if (!Valid(index)) return false;
-    int balance = GetBalance(index);
-    if (value > balance) return false;
-    SetBalance(index, platform::SaturatingSub(balance, value));
+    // The check and the write are one transaction. When the disk cannot take it at once it runs again
+    // later against the stored balance: the answer given now stands then (the game was paid for).
+    auto granted = std::make_shared<std::optional<bool>>();
+    platform::Atomically([index, value, granted] {
+        int balance = GetBalance(index);
+        if (!granted->has_value()) *granted = value <= balance;
+        if (**granted) StoreBalance(index, platform::SaturatingSub(balance, value));
+    });
+    if (!granted->value_or(false)) return false;
+    Flushed(index, GetBalance(index));
     onBalanceChanged().Raise();
     return true;
 }

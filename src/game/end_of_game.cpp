@@ -14,7 +14,6 @@
 #include "game/leave_game_dialog.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
-#include "platform/saturate.h"
 #include "records/prefs.h"
 #include "records/statistics.h"
 #include "records/user_level.h"
@@ -44,7 +43,7 @@ void Show(Dialog* dialog) {
 
 void EndOfGame::PayOut(int coins) {
     CurrencyController::CreditBalance(0, coins);
-    Prefs::SetWinCoins(platform::SaturatingAdd(Prefs::WinCoins(), coins));
+    Prefs::AddWinCoins(coins);
 }
 
 // --- the continue offer ---
@@ -119,7 +118,7 @@ void EndOfGame::WinGame() {
     PayOut(coins);
     Show(DialogOf<EndGameDialog>(DialogType::EndGame));
     Music::Mute();
-    Prefs::SetNumWins(platform::SaturatingAdd(Prefs::NumWins(), 1));
+    Prefs::AddNumWins(1);
     platform::LogEvent("Winner", {{"language", Prefs::GetLanguage()}});
 }
 

@@ -9,7 +9,6 @@
 #include "engine/tween.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
-#include "platform/saturate.h"
 #include "platform/trim.h"
 #include "questions/utils.h"
 #include "records/prefs.h"
@@ -86,7 +85,7 @@ void GameController::StartNewGame() {
     ladder.GoListQuestionScreen();
     StartTask(ladder.AnimateListQuestionScreen());
     platform::LogEvent("New_Game", Language());
-    Prefs::SetNumGames(platform::SaturatingAdd(Prefs::NumGames(), 1));
+    Prefs::AddNumGames(1);
 }
 
 void GameController::InitNewGame() {
@@ -173,7 +172,7 @@ bool GameController::LoadQuestion() {
     }
     question = std::move(*drawn);
     FillQuestion(question);
-    Prefs::SetNumQuestions(platform::SaturatingAdd(Prefs::NumQuestions(), 1));
+    Prefs::AddNumQuestions(1);
     return true;
 }
 
@@ -223,8 +222,8 @@ void GameController::Judge(int index) {
         Sound::Play(Sound::Others::RightAnswer, 1);
         rightAnswerFlashing_ = true;
         AnimateRightAnswerButton(chosen, [this] { AfterRightAnswer(); });
-        Prefs::SetNumRightAnswers(platform::SaturatingAdd(Prefs::NumRightAnswers(), 1));
-        Prefs::SetNumCorrectAnswers(platform::SaturatingAdd(Prefs::NumCorrectAnswers(), 1));
+        Prefs::AddNumRightAnswers(1);
+        Prefs::AddNumCorrectAnswers(1);
         return;
     }
     Music::Mute();

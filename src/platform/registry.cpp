@@ -21,6 +21,9 @@ Registry& Services() {
 }
 
 void ResetServices() {
+    // The store goes first: what waits for the disk is written while the log, the settings and the
+    // cipher it needs are still there.
+    Services().store.reset();
     Services() = Registry{};
 }
 

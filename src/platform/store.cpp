@@ -38,10 +38,26 @@ void MemoryStore::DeleteKey(std::string_view key) {
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
 }
 
+namespace {
+Store* active = nullptr;
+}  // namespace
+
+ActiveStore::ActiveStore(Store& store) : previous_(active) {
+    active = &store;
+}
+ActiveStore::~ActiveStore() {
+    active = previous_;
+}
+
 Store& PrefsStore() {
     static MemoryStore fallback;
+    if (active != nullptr) return *active;
     auto& store = Services().store;
     return store ? *store : fallback;
+}
+
+void Atomically(std::function<void()> change) {
+    PrefsStore().Transact(std::move(change));
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "records/prefs.h"
 
+#include "platform/log.h"
+#include "platform/saturate.h"
 #include "platform/store.h"
 #include "platform/system_language.h"
 #include "records/leaderboard_controller.h"
@@ -16,6 +18,15 @@ int ProtectedInt(std::string_view key) {
 void SetProtectedInt(std::string_view key, int value) {
     ScopedCipher cipher;
     CProtectedPrefs::SetInt(key, value);
+}
+
+// Read, add and write as one transaction; the closure may run again later, so it holds its own copies.
+int AddProtectedInt(std::string_view key, int n) {
+    platform::Atomically([k = std::string(key), n] {
+        ScopedCipher cipher;
+        CProtectedPrefs::SetInt(k, platform::SaturatingAdd(CProtectedPrefs::GetInt(k, 0), n));
+    });
+    return ProtectedInt(key);
 }
 
 std::string PerLanguage(std::string_view prefix) {
@@ -152,6 +163,72 @@ float Prefs::AverageQuestionsReached() {
 void Prefs::SetAverageQuestionsReached(float value) {
     ScopedCipher cipher;
     CProtectedPrefs::SetFloat("average_questions_reached", value);
+}
+
+void Prefs::AddNumRightAnswers(int n) {
+    LeaderboardController::ReportScore(AddProtectedInt("num_rightanswers", n),
+                                       LeaderboardController::TOP_EXPERTS);
+}
+void Prefs::AddNumWins(int n) {
+    LeaderboardController::ReportScore(AddProtectedInt("num_wins", n), LeaderboardController::TOP_WINNERS);
+}
+void Prefs::AddNumGames(int n) {
+    AddProtectedInt("num_games", n);
+}
+void Prefs::AddNumWonGames(int n) {
+    AddProtectedInt("num_won_games", n);
+}
+void Prefs::AddNumQuestions(int n) {
+    AddProtectedInt("num_questions", n);
+}
+void Prefs::AddNumCorrectAnswers(int n) {
+    AddProtectedInt("num_correct_answers", n);
+}
+void Prefs::AddWinCoins(int n) {
+    AddProtectedInt("win_coins", n);
+}
+
+// A stored value reads under the salts in force when no default shows through: a value that cannot be
+// decoded reads as whichever default is asked for.
+bool Prefs::EncipheredReadable(std::string_view key) {
+    ScopedCipher cipher;
+    if (key == "average_questions_reached")
+        return !(CProtectedPrefs::GetFloat(key, 0) == 0 && CProtectedPrefs::GetFloat(key, 1) == 1);
+    return !(CProtectedPrefs::GetInt(key, 0) == 0 && CProtectedPrefs::GetInt(key, 1) == 1);
+}
+
+Prefs::EncipheredCheck Prefs::CheckEnciphered() {
+    EncipheredCheck check;
+    for (std::string_view key : ENCIPHERED_KEYS) {
+        if (!platform::PrefsStore().HasKey(key)) continue;
+        ++check.stored;
+        if (EncipheredReadable(key)) {
+            ++check.readable;
+        } else {
+            platform::LogError("protected store: " + std::string(key) +
+                               " cannot be read with the salts in force");
+        }
+    }
+    return check;
+}
+
+std::string Prefs::StartAfresh() {
+    std::string copy = platform::PrefsStore().KeepCopy("other-salts");
+    if (copy.empty()) {
+        platform::LogError("start afresh: no copy of the profile could be kept, so nothing is deleted");
+        return copy;
+    }
+    int dropped = 0;
+    for (std::string_view key : ENCIPHERED_KEYS) {
+        if (platform::PrefsStore().HasKey(key) && !EncipheredReadable(key)) {
+            platform::PrefsStore().DeleteKey(key);
+            ++dropped;
+        }
+    }
+    platform::LogInfo("start afresh: " + std::to_string(dropped) +
+                      " values written with other salts were set aside; the profile as it was is kept as " +
+                      copy);
+    return copy;
 }
 
 }  // namespace quiz

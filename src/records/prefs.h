@@ -57,7 +57,34 @@ class Prefs {
     static int BackgroundIndex();
     static void SetBackgroundIndex(int index);
 
-    // Protected counters. Setting the first two also reports the new value to its leaderboard.
+    // Every enciphered key: the counters below and the wallet's balances.
+    static constexpr std::array<std::string_view, 10> ENCIPHERED_KEYS = {"num_rightanswers",
+                                                                         "num_correct_answers",
+                                                                         "num_wins",
+                                                                         "num_games",
+                                                                         "num_won_games",
+                                                                         "num_questions",
+                                                                         "win_coins",
+                                                                         "average_questions_reached",
+                                                                         "coin",
+                                                                         "ruby"};
+    struct EncipheredCheck {
+        int stored = 0;    // enciphered keys present in the profile
+        int readable = 0;  // of those, the ones the salts in force decode
+        // Values exist and not one of them reads: they were written with other salts.
+        bool OtherSalts() const { return stored > 0 && readable == 0; }
+    };
+    static EncipheredCheck CheckEnciphered();
+    // A stored enciphered value that the salts in force decode.
+    static bool EncipheredReadable(std::string_view key);
+    // Starting afresh after other salts: keeps a copy of the profile beside it, then deletes the
+    // enciphered values that the salts in force cannot read (the plain settings stay). Returns the copy's
+    // path; empty, with nothing deleted, when no copy could be kept.
+    static std::string StartAfresh();
+
+    // Protected counters. Setting the first two also reports the new value to its leaderboard. The Add
+    // operations read, add (saturating) and write in one transaction of the store, so two copies of the
+    // game on one profile add up; they report like the setters.
     static int NumRightAnswers();
     static void SetNumRightAnswers(int value);
     static int NumWins();
@@ -74,6 +101,14 @@ class Prefs {
     static void SetWinCoins(int value);
     static float AverageQuestionsReached();
     static void SetAverageQuestionsReached(float value);
+
+    static void AddNumRightAnswers(int n);
+    static void AddNumWins(int n);
+    static void AddNumGames(int n);
+    static void AddNumWonGames(int n);
+    static void AddNumQuestions(int n);
+    static void AddNumCorrectAnswers(int n);
+    static void AddWinCoins(int n);
 };
 
 }  // namespace quiz

@@ -28,6 +28,8 @@ struct State {
     bool _useRijndael = false;
     bool _useHashKey = false;
     bool _useXor = false;
+    bool writesLocked = false;
+    bool lockReported = false;
     // Password → cipher with its key and IV set; deriving one costs the 1000 iterations.
     std::map<std::string, std::unique_ptr<platform::BlockCipher>, std::less<>> ciphers;
 };
@@ -161,6 +163,17 @@ void DroppedWrite(std::string_view key) {
     platform::LogError("protected store: cannot encipher the value of " + std::string(key) + "; not written");
 }
 
+bool WriteLocked(std::string_view key) {
+    State& s = S();
+    if (!s.writesLocked) return false;
+    if (!s.lockReported) {
+        s.lockReported = true;
+        platform::LogError("protected store: the profile holds values written with other salts; " +
+                           std::string(key) + " and every other enciphered value are left as they are");
+    }
+    return true;
+}
+
 }  // namespace
 
 void CProtectedPrefs::useRijndael(bool on) {
@@ -178,6 +191,10 @@ void CProtectedPrefs::setSalt(int salt) {
 }
 bool CProtectedPrefs::rijndaelEnabled() {
     return S()._useRijndael;
+}
+void CProtectedPrefs::lockEncipheredWrites(bool locked) {
+    S().writesLocked = locked;
+    S().lockReported = false;
 }
 
 bool CProtectedPrefs::HasKey(std::string_view key) {
@@ -202,6 +219,7 @@ void CProtectedPrefs::SetInt(std::string_view key, int value) {
         v = (v + computePlusOperand(x)) ^ x;
     }
     if (s._useRijndael) {
+        if (WriteLocked(key)) return;
         auto sealed = encrypt(k, ToUtf16(DecimalText(static_cast<std::int32_t>(v))));
         if (!sealed) return DroppedWrite(key);
         platform::PrefsStore().SetString(k, *sealed);
@@ -244,6 +262,7 @@ void CProtectedPrefs::SetString(std::string_view key, std::string_view value) {
         for (char16_t& c : text) c = static_cast<char16_t>(((c + plus) ^ x) & 0xFFFF);
     }
     if (s._useRijndael) {
+        if (WriteLocked(key)) return;
         auto sealed = encrypt(k, text);
         if (!sealed) return DroppedWrite(key);
         platform::PrefsStore().SetString(k, *sealed);

@@ -26,6 +26,9 @@ class CProtectedPrefs {
     static void useHashKey(bool on);
     static void setSalt(int salt);
     static bool rijndaelEnabled();
+    // While locked, enciphered writes are refused with one error line: the profile holds values written
+    // under other salts, and writing under these would bury them.
+    static void lockEncipheredWrites(bool locked);
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
@@ -54,13 +57,18 @@ class CProtectedPrefs {
     static void ResetCaches();
 };
 
-// Switches the cipher on for its lifetime, so it is off again on every way out of a protected call.
+// Switches the cipher on for its lifetime, so it is off again on every way out of a protected call. It
+// puts back what it found: the store may run a waiting change (with its own ScopedCipher) in the middle
+// of another protected call.
 class ScopedCipher {
   public:
-    ScopedCipher() { CProtectedPrefs::useRijndael(true); }
-    ~ScopedCipher() { CProtectedPrefs::useRijndael(false); }
+    ScopedCipher() : previous_(CProtectedPrefs::rijndaelEnabled()) { CProtectedPrefs::useRijndael(true); }
+    ~ScopedCipher() { CProtectedPrefs::useRijndael(previous_); }
     ScopedCipher(const ScopedCipher&) = delete;
     ScopedCipher& operator=(const ScopedCipher&) = delete;
+
+  private:
+    bool previous_;
 };
 
 // Shortest texts that read back to the same value, in any C locale.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/localization.h"
+#include "platform/store.h"
 #include "platform/text_format.h"
 #include "records/prefs.h"
 
@@ -32,15 +33,18 @@ std::string OneDecimal(float value) {
 }  // namespace
 
 void Statistics::UpdateStatisticBeforeLeaveGame(int question) {
-    if (question > 5) Prefs::SetNumWonGames(Prefs::NumWonGames() + 1);
-    int n = Prefs::NumGames();
-    if (n < 2) {
-        Prefs::SetAverageQuestionsReached(static_cast<float>(question));
-    } else {
-        float old = Prefs::AverageQuestionsReached();
-        Prefs::SetAverageQuestionsReached((old * static_cast<float>(n - 1) + static_cast<float>(question)) /
-                                          static_cast<float>(n));
-    }
+    // One transaction: another copy of the game on the profile cannot count a game in between.
+    platform::Atomically([question] {
+        if (question > 5) Prefs::SetNumWonGames(Prefs::NumWonGames() + 1);
+        int n = Prefs::NumGames();
+        if (n < 2) {
+            Prefs::SetAverageQuestionsReached(static_cast<float>(question));
+        } else {
+            float old = Prefs::AverageQuestionsReached();
+            Prefs::SetAverageQuestionsReached(
+                (old * static_cast<float>(n - 1) + static_cast<float>(question)) / static_cast<float>(n));
+        }
+    });
 }
 
 StatisticFigures Statistics::Figures() {

@@ -38,17 +38,20 @@ int UserLevel::GetNextLevelXP(int level) {
 }
 
 void UserLevel::AddXP(int addXp) {
-    int x = platform::SaturatingAdd(GetCurrentXP(), addXp);
-    int level = GetUserLevel();
-    int need = GetNextLevelXP(level);
-    if (x < need) {
-        SetCurrentXP(x);
-        return;
-    }
-    int newLevel = platform::SaturatingAdd(level, 1);
-    SetUserLevel(newLevel);
-    ExpertLevels::UnlockForUserLevel(newLevel);
-    SetCurrentXP(platform::SaturatingSub(x, need));
+    // One transaction, so that two copies of the game on one profile both count their experience.
+    platform::Atomically([addXp] {
+        int x = platform::SaturatingAdd(GetCurrentXP(), addXp);
+        int level = GetUserLevel();
+        int need = GetNextLevelXP(level);
+        if (x < need) {
+            SetCurrentXP(x);
+            return;
+        }
+        int newLevel = platform::SaturatingAdd(level, 1);
+        SetUserLevel(newLevel);
+        ExpertLevels::UnlockForUserLevel(newLevel);
+        SetCurrentXP(platform::SaturatingSub(x, need));
+    });
 }
 
 int UserLevel::BadgeIndex(int level) {

@@ -10,6 +10,8 @@
 
 #include "economy/currency_ballance.h"
 #include "engine/engine.h"
+#include "records/prefs.h"
+#include "records/user_level.h"
 #include "support/profile_harness.h"
 
 namespace quiz {
@@ -191,6 +193,53 @@ TEST(Wallet, AGarbageProfileGivesAFreshWalletAndKeepsTheGarbageAside) {
     }
     EXPECT_EQ(kept, 1);
     EXPECT_EQ(profile.log->Errors().size(), 1u);
+}
+
+// Two copies of the game on one profile, each crediting, paying, counting games and gaining experience
+// as fast as it can: every change of either is in the result, none is lost to the other's.
+TEST(Wallet, TwoCopiesOnOneProfileAddUpExactly) {
+    support::ProfileHarness profile;
+    CurrencyController::SetBalance(1, 1000);
+    UserLevel::SetUserLevel(1);
+    platform::ResetServices();  // each copy opens the profile itself; no connection crosses the fork
+    constexpr int kRounds = 200;
+    pid_t copies[2];
+    for (pid_t& copy : copies) {
+        copy = fork();
+        ASSERT_GE(copy, 0);
+        if (copy != 0) continue;
+        int status = 0;
+        {
+            platform::Services().log = std::make_shared<support::CapturedLog>();
+            platform::Services().settings = profile.settings;
+            platform::desktop::InstallStores(profile.dir.path());
+            for (int i = 0; i < kRounds; ++i) {
+                CurrencyController::CreditBalance(0, 1);
+                if (i % 10 == 0 && !CurrencyController::DebitBalance(1, 1)) status = 1;
+                Prefs::AddNumGames(1);
+                UserLevel::AddXP(1);
+            }
+            platform::ResetServices();  // what waited for the other copy is written here
+        }
+        _exit(status);
+    }
+    for (pid_t copy : copies) {
+        int status = 0;
+        waitpid(copy, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    profile.Reopen();
+    EXPECT_EQ(CurrencyController::GetBalance(0), 500 + 2 * kRounds);
+    EXPECT_EQ(CurrencyController::GetBalance(1), 1000 - 2 * (kRounds / 10));
+    EXPECT_EQ(Prefs::NumGames(), 2 * kRounds);
+    // The same experience gained in one copy, one point at a time.
+    int level = 1, xp = 0;
+    for (int i = 0; i < 2 * kRounds; ++i) {
+        if (++xp >= UserLevel::GetNextLevelXP(level)) xp -= UserLevel::GetNextLevelXP(level++);
+    }
+    EXPECT_EQ(UserLevel::GetUserLevel(), level);
+    EXPECT_EQ(UserLevel::GetCurrentXP(), xp);
 }
 
 }  // namespace

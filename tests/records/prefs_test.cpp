@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
+
+#include "platform/desktop/sqlite_store.h"
 #include "records/const.h"
 #include "records/leaderboard_controller.h"
+#include "records/protected_prefs.h"
 #include "support/profile_harness.h"
 
 namespace quiz {
@@ -160,6 +165,103 @@ TEST(Prefs, CountersAreEncipheredAndTwoOfThemReportToTheirBoards) {
     Prefs::SetNumWins(3);
     EXPECT_TRUE(profile.log->Contains("Failed to report score"));
     EXPECT_EQ(Prefs::NumWins(), 3);  // a failed report never undoes the write
+}
+
+TEST(Prefs, AddingToACounterSaturatesAndReportsTheSum) {
+    support::ProfileHarness profile;
+    Prefs::SetNumRightAnswers(std::numeric_limits<int>::max() - 1);
+    Prefs::AddNumRightAnswers(5);
+    EXPECT_EQ(Prefs::NumRightAnswers(), std::numeric_limits<int>::max());
+    Prefs::AddWinCoins(300);
+    Prefs::AddWinCoins(200);
+    EXPECT_EQ(Prefs::WinCoins(), 500);
+    using Report = support::RecordingLeaderboard::Report;
+    EXPECT_EQ(profile.boards->reports.back(), (Report{std::numeric_limits<int>::max(), "top_experts"}));
+}
+
+std::map<std::string, std::string> EncipheredTexts(platform::Store& store) {
+    std::map<std::string, std::string> texts;
+    for (std::string_view key : Prefs::ENCIPHERED_KEYS) {
+        if (store.HasKey(key)) texts[std::string(key)] = store.GetString(key, "");
+    }
+    return texts;
+}
+
+struct SaltChange {
+    const char* name;
+    const char* setting;
+    const char* value;
+};
+
+class WrittenWithOtherSalts : public ::testing::TestWithParam<SaltChange> {};
+
+// Started with another salt, the game must neither read the wallet and the counters as zero nor write
+// over them; starting afresh keeps a copy that the old salts still read.
+TEST_P(WrittenWithOtherSalts, AreRecognisedLeftAloneAndKeptWhenStartingAfresh) {
+    support::ProfileHarness profile;
+    Prefs::SetNumGames(12);
+    Prefs::SetWinCoins(3400);
+    Prefs::SetAverageQuestionsReached(7.5f);
+    {
+        ScopedCipher cipher;
+        CProtectedPrefs::SetInt("coin", 2500);
+    }
+    Prefs::SetMCEnabled(false);
+    EXPECT_FALSE(Prefs::CheckEnciphered().OtherSalts());
+    auto written = EncipheredTexts(profile.store());
+
+    std::string oldValue = profile.settings->Get(GetParam().setting, nullptr, "");
+    profile.settings->Set(GetParam().setting, GetParam().value);
+    CProtectedPrefs::ResetCaches();
+    profile.Reopen();
+    Prefs::EncipheredCheck check = Prefs::CheckEnciphered();
+    EXPECT_TRUE(check.OtherSalts());
+    EXPECT_EQ(check.stored, 4);
+
+    CProtectedPrefs::lockEncipheredWrites(true);
+    Prefs::AddNumGames(1);
+    Prefs::SetWinCoins(1);
+    {
+        ScopedCipher cipher;
+        CProtectedPrefs::SetInt("coin", 500);
+    }
+    EXPECT_EQ(EncipheredTexts(profile.store()), written);
+    EXPECT_TRUE(profile.log->Contains("written with other salts"));
+
+    std::string copy = Prefs::StartAfresh();
+    CProtectedPrefs::lockEncipheredWrites(false);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_TRUE(EncipheredTexts(profile.store()).empty());
+    EXPECT_FALSE(Prefs::MCEnabled()) << "plain settings stay";
+    Prefs::AddNumGames(1);
+    EXPECT_EQ(Prefs::NumGames(), 1);
+
+    profile.settings->Set(GetParam().setting, oldValue);
+    CProtectedPrefs::ResetCaches();
+    platform::Services().store = std::make_shared<platform::desktop::SqliteStore>(copy);
+    EXPECT_EQ(Prefs::NumGames(), 12);
+    EXPECT_EQ(Prefs::AverageQuestionsReached(), 7.5f);
+    ScopedCipher cipher;
+    EXPECT_EQ(CProtectedPrefs::GetInt("coin", 0), 2500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Salts, WrittenWithOtherSalts,
+                         ::testing::Values(SaltChange{"Salt", "store.salt", "42"},
+                                           SaltChange{"DerivationSalt", "store.derivationSalt",
+                                                      "ffeeddccbbaa99887766554433"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Prefs, OneUnreadableValueAmongReadableOnesIsNotOtherSalts) {
+    support::ProfileHarness profile;
+    Prefs::SetNumGames(3);
+    Prefs::SetNumWins(1);
+    profile.store().SetString("num_wins", "not base64!!");
+    Prefs::EncipheredCheck check = Prefs::CheckEnciphered();
+    EXPECT_EQ(check.stored, 2);
+    EXPECT_EQ(check.readable, 1);
+    EXPECT_FALSE(check.OtherSalts());
+    EXPECT_TRUE(profile.log->Contains("num_wins cannot be read"));
+    EXPECT_FALSE(Prefs::CheckEnciphered().OtherSalts()) << "nor is a fresh profile";
 }
 
 }  // namespace
