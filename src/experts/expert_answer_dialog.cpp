@@ -15,21 +15,16 @@
 namespace quiz {
 namespace {
 
-// A phrase list that cannot serve its draw is named in the log once per run.
-void ComplainOnce(bool& said, std::string_view what) {
-    if (said) return;
-    said = true;
-    platform::LogError("experts: " + std::string(what) + "; a plain sentence is used instead");
-}
-
+// The plain sentences stand in for broken phrase lists, so they do not rely on the phrases either.
 std::string PlainNamed(const std::string& letter) {
-    std::string text = TranslateFormat("ExpertPlainAnswer", {letter});
-    return text.empty() ? "I would say " + letter + "." : text;
+    std::string format = Translate("ExpertPlainAnswer");
+    if (format.find("{0}") == std::string::npos) return "I would say " + letter + ".";
+    return TranslateFormat("ExpertPlainAnswer", {letter});
 }
 
 std::string PlainUnknown() {
     std::string text = Translate("ExpertPlainUnknown");
-    return text.empty() ? "I don't know this one." : text;
+    return text.empty() || text == "ExpertPlainUnknown" ? "I don't know this one." : text;
 }
 
 }  // namespace
@@ -69,9 +64,6 @@ std::vector<std::string> ExpertAnswerDialog::SplitPhrases(std::string_view text)
 
 ExpertHelp ExpertAnswerDialog::Draw(int stars, const ExpertQuestion& q, const std::vector<std::string>& listA,
                                     const std::vector<std::string>& listB) {
-    static bool shortA = false;
-    static bool emptyA = false;
-    static bool emptyB = false;
     auto& rng = platform::Rng();
     int c = q.correctAnswer;
     std::vector<int> present = q.present;
@@ -88,22 +80,22 @@ ExpertHelp ExpertAnswerDialog::Draw(int stars, const ExpertQuestion& q, const st
         if (countA > 0) {
             help.helpText = listA[static_cast<std::size_t>(rng.Range(0, countA))];
         } else {
-            ComplainOnce(emptyA, "the phrase ExpertHelpA has no sentences");
             help.helpText = PlainNamed(letter);
+            help.plainSentence = true;
         }
     } else if (v < 0.6f) {
         // A wrong answer is never named with the first sentence, which is kept for certainty.
         if (countA > 1) {
             help.helpText = listA[static_cast<std::size_t>(rng.Range(1, countA))];
         } else {
-            ComplainOnce(shortA, "the phrase ExpertHelpA needs at least two sentences");
             help.helpText = PlainNamed(letter);
+            help.plainSentence = true;
         }
     } else if (countB > 0) {
         help.helpText = listB[static_cast<std::size_t>(rng.Range(0, countB))];
     } else {
-        ComplainOnce(emptyB, "the phrase ExpertHelpB has no sentences");
         help.helpText = PlainUnknown();
+        help.plainSentence = true;
     }
     help.hasHelp = v < 0.6f || help.helpAnswer == c;
     return help;
@@ -127,6 +119,12 @@ void ExpertAnswerDialog::InitAnswer(const ExpertInfo& ex) {
     if (image != nullptr) image->SetSprite(SpriteController::ExpertSprite(ex.index));
 
     ExpertHelp help = Draw(ExpertManager::GetTotalStar(ex.index), q, listA, listB);
+    if (help.plainSentence && !warned_) {
+        warned_ = true;
+        platform::LogError(
+            "experts: the phrases ExpertHelpA (two sentences at least) and ExpertHelpB (one at least) are "
+            "too short; a plain sentence is used instead");
+    }
     helpAnswer = help.helpAnswer;
     hasHelp = help.hasHelp;
     if (helpText != nullptr) helpText->SetText("\u201C" + help.helpText + "\u201D");

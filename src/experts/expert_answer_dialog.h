@@ -25,6 +25,8 @@ struct ExpertHelp {
     int helpAnswer = 1;    // 1 to 4
     bool hasHelp = false;  // the expert commits to helpAnswer
     std::string helpText;
+    // A phrase list was too short for the draw: helpText is a plain sentence of the game's own.
+    bool plainSentence = false;
 };
 
 class ExpertAnswerDialog : public Dialog {
@@ -60,6 +62,10 @@ class ExpertAnswerDialog : public Dialog {
     // Draws the answer of `ex` for the question on screen and fills the widgets.
     void InitAnswer(const ExpertInfo& ex);
     void OnCloseComplete() override;
+
+  private:
+    // Lists too short for a draw have been named in the log (once for the screen).
+    bool warned_ = false;
 };
 
 ExpertAnswerDialog& BuildExpertAnswerDialog(engine::Node& parent);

@@ -116,6 +116,10 @@ void AskAudienceDialog::ShowResult() {
     for (int i = 0; i < 4; ++i) present[static_cast<std::size_t>(i)] = Present(i);
     result = Vote(game->question.correctAnswer, game->currentQuestion, present);
     hasResult = true;
+    DrawResult();
+}
+
+void AskAudienceDialog::DrawResult() {
     int top = *std::max_element(result.begin(), result.end());
     for (int i = 0; i < 4; ++i) {
         engine::Node* bar = Bar(i);

@@ -35,7 +35,10 @@ class AskAudienceDialog : public Dialog {
 
     void Start() override;
     void Show() override;
+    // Takes the vote and draws it.
     void ShowResult();
+    // Draws `result`: bar heights in proportion to the largest share, which gets the top sprite.
+    void DrawResult();
     void Close() override;
 
   private:
