@@ -169,6 +169,34 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{Moment::TimedOut, "supportNewQuestion"}, RefusedCase{Moment::TimedOut, "supportExpert"}),
     RefusedName);
 
+class UsedOnce : public Lifeline, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UsedOnce, ASecondPressOnASpentLifelineDoesNothing) {
+    const char* support = GetParam();
+    game.ToAnswering();
+    game.Click(support);
+    game.Advance(0.5 + 3.4 + 0.1);  // through a new question's reveal; the dialogs are open by now
+    if (DialogController::instance->IsDialogShowing()) {
+        game.Click("closeButton");
+        game.Settle();
+    }
+    ASSERT_TRUE(Spent(support));
+    std::size_t sounds = game.sounds.size();
+    std::string question = game.TextOf("questionText");
+    int answers = static_cast<int>(ActiveAnswers().size());
+    ASSERT_TRUE(game.Click(support));
+    game.Advance(0.6);
+    EXPECT_FALSE(game.dialogs->IsDialogShowing());
+    EXPECT_EQ(game.sounds.size(), sounds);
+    EXPECT_EQ(game.TextOf("questionText"), question);
+    EXPECT_EQ(static_cast<int>(ActiveAnswers().size()), answers);
+    EXPECT_TRUE(c().interactable);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLifeline, UsedOnce,
+                         ::testing::Values("support5050", "supportAudience", "supportNewQuestion",
+                                           "supportExpert"));
+
 // --- the audience ---
 
 TEST_F(Lifeline, TheAudienceVotesAfter2_3sWhileTheCountdownStandsStillThenTheSharesGoOnTheAnswers) {
