@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "economy/currency_controller.h"
+#include "game/ask_audience_dialog.h"
 #include "game/continue_dialog.h"
 #include "game/game_controller.h"
 #include "platform/log.h"
@@ -55,26 +56,8 @@ bool Bot::Act(int& gamesLeft) {
     if (game == nullptr || dialogs == nullptr) return false;
     auto& engine = driver_.engine();
 
-    if (quiz::Dialog* dialog = dialogs->current()) {
-        if (!Shown(*dialog)) return false;  // still opening or closing
-        switch (dialog->dialogType) {
-            case quiz::DialogType::EndGame:
-                if (!resultSeen_) {
-                    resultSeen_ = true;
-                    ++result_.games;
-                    if (game->currentQuestion > 15) ++result_.wins;
-                    if (--gamesLeft <= 0) return false;
-                }
-                resultSeen_ = false;
-                return Click("replayButton");
-            case quiz::DialogType::Continue:
-                if (quiz::CurrencyController::GetBalance(1) >= quiz::ContinueDialog::CONTINUE_RUBY)
-                    return Click("yesButton");
-                return Click("closeButton");
-            default:
-                return Click("closeButton");
-        }
-    }
+    if (quiz::Dialog* dialog = dialogs->current()) return ActInDialog(*dialog, gamesLeft);
+    PlanLifelines();
 
     if (game->ladder.showing()) {
         answerAt_ = -1;
@@ -93,6 +76,7 @@ bool Bot::Act(int& gamesLeft) {
     }
     if (engine.time() + 1e-9 < answerAt_) return false;
     answerAt_ = -1;
+    if (UseLifeline()) return true;
 
     int right = game->question.correctAnswer - 1;
     std::vector<int> wrong;
@@ -104,6 +88,66 @@ bool Bot::Act(int& gamesLeft) {
     int choice =
         answerRight ? right : wrong[std::uniform_int_distribution<std::size_t>(0, wrong.size() - 1)(random_)];
     return Click("answerButtons" + std::to_string(choice));
+}
+
+bool Bot::ActInDialog(quiz::Dialog& dialog, int& gamesLeft) {
+    if (!Shown(dialog)) return false;  // still opening or closing
+    auto* game = quiz::GameController::instance;
+    switch (dialog.dialogType) {
+        case quiz::DialogType::EndGame:
+            if (!resultSeen_) {
+                resultSeen_ = true;
+                ++result_.games;
+                if (game->currentQuestion > 15) ++result_.wins;
+                if (--gamesLeft <= 0) return false;
+            }
+            resultSeen_ = false;
+            return Click("replayButton");
+        case quiz::DialogType::Continue:
+            if (quiz::CurrencyController::GetBalance(1) >= quiz::ContinueDialog::CONTINUE_RUBY)
+                return Click("yesButton");
+            return Click("closeButton");
+        case quiz::DialogType::AskAudience:
+            // The vote is read once it is on the chart.
+            if (!static_cast<quiz::AskAudienceDialog&>(dialog).hasResult) return false;
+            return Click("AskAudience/Panel/okButton");
+        case quiz::DialogType::ChooseExpert: {
+            int experts = 0;
+            while (driver_.Find("expertItem" + std::to_string(experts)) != nullptr) ++experts;
+            if (experts == 0) return Click("ChooseExpert/Panel/closeButton");
+            int pick = std::uniform_int_distribution<int>(0, experts - 1)(random_);
+            return Click("expertItem" + std::to_string(pick));
+        }
+        case quiz::DialogType::ExpertAnswer:
+            return Click("ExpertAnswer/Panel/okButton");
+        default:
+            return Click("closeButton");
+    }
+}
+
+void Bot::PlanLifelines() {
+    int gameNumber = quiz::Prefs::NumGames();
+    if (gameNumber == plannedGame_) return;
+    plannedGame_ = gameNumber;
+    // Mostly early rungs, which most games reach.
+    for (int& rung : plan_) {
+        bool use = std::bernoulli_distribution(0.5)(random_);
+        rung = use ? std::uniform_int_distribution<int>(1, 10)(random_) : 0;
+    }
+}
+
+bool Bot::UseLifeline() {
+    auto* game = quiz::GameController::instance;
+    for (std::size_t i = 0; i < plan_.size(); ++i) {
+        if (plan_[i] == 0 || plan_[i] > game->currentQuestion) continue;
+        // Fifty-fifty waits for a question with four answers.
+        if (!Pressable(driver_.Find(kLifelines[i]))) continue;
+        plan_[i] = 0;
+        if (!Click(kLifelines[i])) return false;
+        ++result_.lifelines[i];
+        return true;
+    }
+    return false;
 }
 
 bool Bot::Play(int games) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "economy/currency_controller.h"
-#include "game/dialog_state.h"
 #include "ui/audio.h"
+#include "ui/dialog_state.h"
 
 namespace quiz {
 

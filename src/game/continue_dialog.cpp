@@ -3,10 +3,10 @@
 #include <string>
 
 #include "economy/currency_controller.h"
-#include "game/dialog_state.h"
 #include "game/game_controller.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
+#include "ui/dialog_state.h"
 #include "ui/phrases.h"
 #include "ui/toast.h"
 

@@ -7,7 +7,6 @@
 
 #include "economy/currency_controller.h"
 #include "engine/engine.h"
-#include "engine/tween.h"
 #include "game/continue_dialog.h"
 #include "game/end_game_dialog.h"
 #include "game/game_controller.h"
@@ -70,12 +69,9 @@ void EndOfGame::ContinueGame() {
     // left says nothing about it: an answer chosen in the last tenth runs the countdown out, and a stay in
     // the background while the offer is open takes the time away.
     engine::Node* sliding = nullptr;
-    if (!offerAfterTimeUp_ && g.lastAnswerIndex >= 0 && g.lastAnswerIndex < 4)
+    if (!offerAfterTimeUp_ && g.lastAnswerIndex >= 0 && g.lastAnswerIndex < 4) {
         sliding = g.answerButtons[static_cast<std::size_t>(g.lastAnswerIndex)];
-    if (sliding != nullptr) {
-        engine::Tween::MoveLocalX(*sliding, g.rootCanvas->RectSize().x, 0.3).OnComplete([sliding] {
-            sliding->SetActive(false);
-        });
+        g.lifelines.SlideAnswerOut(g.lastAnswerIndex);
     }
     // The answer on its way out is no longer one to choose.
     for (engine::Node* button : g.answerButtons) {

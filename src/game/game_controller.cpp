@@ -112,6 +112,7 @@ void GameController::InitNewQuestion() {
     interactable = false;
     remainAnswerCount = 4;
     lastAnswerIndex = -1;
+    lifelines.ResetQuestion();
     if (!used5050) SetInteractableSupportButton(support5050, true);
 
     countdown.Reset();
@@ -284,9 +285,18 @@ bool GameController::HeldByDialog() const {
     DialogController* dialogs = DialogController::instance;
     if (dialogs == nullptr) return false;
     for (Dialog* dialog : dialogs->dialogs()) {
-        // The game's own offer and result come only while nothing runs; they hold nothing.
-        if (dialog->dialogType != DialogType::Continue && dialog->dialogType != DialogType::EndGame)
-            return true;
+        switch (dialog->dialogType) {
+            // The game's own offer and result come only while nothing runs; they hold nothing.
+            case DialogType::Continue:
+            case DialogType::EndGame:
+            // The lifelines' dialogs: the audience halts the countdown by itself, an expert does not.
+            case DialogType::AskAudience:
+            case DialogType::ChooseExpert:
+            case DialogType::ExpertAnswer:
+                break;
+            default:
+                return true;
+        }
     }
     return false;
 }

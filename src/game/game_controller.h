@@ -14,8 +14,8 @@
 //   Solution  the right answer flashes; 2.5 + 0.5 s later the coins are paid and the result shows
 //
 // This file's controller runs the flow of a question; its parts each have a file of their own: the
-// ladder (ladder.h), the countdown (countdown.h) and the end of a game with the continue offer
-// (end_of_game.h).
+// ladder (ladder.h), the countdown (countdown.h), the lifelines (lifelines.h) and the end of a game with
+// the continue offer (end_of_game.h).
 #include <array>
 #include <functional>
 #include <string>
@@ -26,6 +26,7 @@
 #include "game/countdown.h"
 #include "game/end_of_game.h"
 #include "game/ladder.h"
+#include "game/lifelines.h"
 #include "game/play_screen_data.h"
 #include "questions/question.h"
 #include "review/review_questions.h"
@@ -42,6 +43,7 @@ class GameController : public engine::Behaviour {
     Ladder ladder{*this};
     Countdown countdown{*this};
     EndOfGame endOfGame{*this};
+    Lifelines lifelines{*this};
 
     // --- widgets of the question screen (set by the screen's builder) ---
     engine::Node* mainScreen = nullptr;
@@ -109,14 +111,16 @@ class GameController : public engine::Behaviour {
     // The countdown ran out before an answer was chosen.
     void OnTimeUp();
     // A dialog the player opened (leaving, a report, the shop) is up: the countdown and the ladder's
-    // hand-over wait for it.
+    // hand-over wait for it. The lifelines' dialogs hold nothing: the audience halts the countdown
+    // itself, and an expert is asked against the clock.
     bool HeldByDialog() const;
     void OnBackClick();
     void GoHomeScreen();
     void OpenReportDialog();
     void SetAnswerButtonsInteractable(bool on);
 
-    // --- lifelines ---
+    // --- lifelines (lifelines.h) ---
+    // The look and clickability of one lifeline button: its icon at half opacity once spent.
     void SetInteractableSupportButton(engine::Node* tr, bool interactable);
 
     // --- records ---

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/dialog_state.h"
 #include "game/end_of_game.h"
 #include "game/game_controller.h"
 #include "ui/audio.h"
+#include "ui/dialog_state.h"
 #include "ui/phrases.h"
 
 namespace quiz {

@@ -1,9 +1,14 @@
 #include "game/play_screen.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/widgets.h"
+#include "experts/choose_expert_dialog.h"
+#include "experts/expert_answer_dialog.h"
+#include "experts/sprite_controller.h"
+#include "game/ask_audience_dialog.h"
 #include "game/claim_dialog.h"
 #include "game/continue_dialog.h"
 #include "game/end_game_dialog.h"
@@ -121,10 +126,10 @@ void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data)
 // --- the question screen ---
 
 void BuildSupport(Node& parent, std::string name, std::string icon, float x, Vec2 iconSize,
-                  engine::Node*& field) {
+                  engine::Node*& field, std::function<void()> onClick) {
     Node& node = ui::PlaceAt(parent, std::move(name), {x, 505}, {212, 124});
     node.Add<engine::Image>("play_lifeline_button");
-    PlainButton(node);
+    PlainButton(node).AddListener(std::move(onClick));
     Node& image = node.AddChild("Image");
     image.SetSize(iconSize);
     auto& picture = image.Add<engine::Image>(std::move(icon));
@@ -153,8 +158,10 @@ void BuildAnswers(Node& screen, GameController& game, const PlayScreenData& data
         auto& caption = Label(button, kCaptions[i], {0.545f, 0.5f}, {790, 124}, 44, Color::White());
         caption.SetMinFontSize(30);
         caption.SetAlign(HAlign::Left);
-        Icon(button, "ExpertIcon", "play_lifeline_expert", {0.935f, 0.5f}, {76, 76}).node().SetActive(false);
-        auto& percent = Label(button, "Percent", {0.9f, 0.5f}, {140, 70}, 42, ui::kGold, {}, FontRole::Bold);
+        // The marks of the lifelines at the right end: the expert's portrait, then the audience's share.
+        Icon(button, "ExpertIcon", "expert_0", {0.8f, 0.5f}, {96, 96}).node().SetActive(false);
+        auto& percent =
+            Label(button, "Percent", {0.905f, 0.5f}, {120, 70}, 42, ui::kGold, {}, FontRole::Bold);
         percent.SetAlign(HAlign::Right);
         percent.node().SetActive(false);
         game.answerButtons[static_cast<std::size_t>(i)] = &button;
@@ -201,11 +208,15 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
     game.countdown.timerText->SetText(std::to_string(data.questionTimer));
 
     // The lifelines.
-    BuildSupport(main, "support5050", "play_lifeline_5050", 165, {150, 64}, game.support5050);
-    BuildSupport(main, "supportAudience", "play_lifeline_audience", 415, {108, 84}, game.supportAudience);
+    Lifelines& lifelines = game.lifelines;
+    BuildSupport(main, "support5050", "play_lifeline_5050", 165, {150, 64}, game.support5050,
+                 [&lifelines] { lifelines.On5050Click(); });
+    BuildSupport(main, "supportAudience", "play_lifeline_audience", 415, {108, 84}, game.supportAudience,
+                 [&lifelines] { lifelines.OnAskAudienceClick(); });
     BuildSupport(main, "supportNewQuestion", "play_lifeline_newquestion", 665, {88, 88},
-                 game.supportNewQuestion);
-    BuildSupport(main, "supportExpert", "play_lifeline_expert", 915, {92, 92}, game.supportExpert);
+                 game.supportNewQuestion, [&lifelines] { lifelines.OnNewQuestionClick(); });
+    BuildSupport(main, "supportExpert", "play_lifeline_expert", 915, {92, 92}, game.supportExpert,
+                 [&lifelines] { lifelines.OnAskExpertClick(); });
 
     // The question.
     Node& panel = ui::PlaceAt(main, "questionPanel", {kWidth / 2, 850}, {1040, 440});
@@ -307,6 +318,32 @@ void BuildLeaveGame(Node& parent) {
     dialog.enableAd = false;
 }
 
+void BuildAskAudience(Node& parent, Node& answersTr, const PlayScreenData& data) {
+    auto& dialog = BuildAskAudienceDialog(parent, answersTr);
+    dialog.topAnswer = data.topAnswer;
+    dialog.remainderAnswer = data.remainderAnswer;
+    dialog.maxColumnHeight = data.maxColumnHeight;
+}
+
+// The expert is asked about the question on screen, and marks the answer it names there.
+void BuildExperts(Node& parent) {
+    BuildChooseExpertDialog(parent);
+    auto& answer = BuildExpertAnswerDialog(parent);
+    answer.question = [] {
+        ExpertQuestion q;
+        if (GameController* game = GameController::instance) {
+            q.correctAnswer = game->question.correctAnswer;
+            q.currentQuestion = game->currentQuestion;
+            q.present = game->lifelines.GetAnswerIndexes();
+        }
+        return q;
+    };
+    answer.onHelp = [](int expertIndex, int expertAnswer) {
+        if (GameController* game = GameController::instance)
+            game->lifelines.ShowExpertAnswer(expertIndex, expertAnswer);
+    };
+}
+
 void BuildClaim(Node& parent) {
     ui::DialogBuilder b(parent, DialogType::Claim, {800, 720});
     b.Title("ClaimTitle");
@@ -324,6 +361,8 @@ GameController& BuildPlayScreen(Node& root, const PlayScreenData& data) {
     Node& screen = root.AddChild("playScreen");
     screen.Stretch();
     screen.Add<engine::Image>("background");
+    // The experts' pictures; the defaults until the scene's own data are read.
+    screen.Add<SpriteController>();
     auto& game = screen.Add<GameController>();
     game.SetScreenData(data);
     game.rootCanvas = &screen;
@@ -331,6 +370,8 @@ GameController& BuildPlayScreen(Node& root, const PlayScreenData& data) {
     BuildLadder(screen, game, data);
     BuildMain(screen, game, data);
 
+    BuildAskAudience(screen, *screen.FindInTree("answersTr"), data);
+    BuildExperts(screen);
     BuildContinue(screen);
     BuildEndGame(screen, data);
     BuildLeaveGame(screen);
@@ -348,7 +389,8 @@ GameController& BuildPlayScreen(Node& root, const PlayScreenData& data) {
 }
 
 void BuildPlayScene(Node& root) {
-    BuildPlayScreen(root, PlayScreenData::Load());
+    GameController& game = BuildPlayScreen(root, PlayScreenData::Load());
+    if (auto* sprites = game.node().Get<SpriteController>()) sprites->Load();
 }
 
 }  // namespace quiz

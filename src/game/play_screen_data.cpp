@@ -130,6 +130,16 @@ PlayScreenData PlayScreenData::Parse(std::string_view json) {
     ReadSprite(doc, "selectAnswerButtonSprite", data.selectAnswerButtonSprite);
     ReadSprite(doc, "mcOn", data.mcOn);
     ReadSprite(doc, "mcOff", data.mcOff);
+    ReadSprite(doc, "topAnswer", data.topAnswer);
+    ReadSprite(doc, "remainderAnswer", data.remainderAnswer);
+    if (auto it = doc.find("maxColumnHeight"); it != doc.end()) {
+        // Layout units of the chart, which is 720 high.
+        if (it->is_number() && it->get<double>() > 0 && it->get<double>() <= 600) {
+            data.maxColumnHeight = it->get<float>();
+        } else {
+            Complain("maxColumnHeight must be a number above 0 and at most 600");
+        }
+    }
     return data;
 }
 

@@ -33,6 +33,10 @@ struct PlayScreenData {
     std::string selectAnswerButtonSprite = "play_answer_chosen";
     std::string mcOn = "play_host_on";
     std::string mcOff = "play_host_off";
+    // The audience chart: bar sprites for the largest share and the others, and the largest bar's height.
+    std::string topAnswer = "audience_bar_top";
+    std::string remainderAnswer = "audience_bar";
+    float maxColumnHeight = 520;
 
     PlayScreenData();
     // The data of a JSON text; defaults where it says nothing usable.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "support/play_harness.h"
@@ -30,6 +31,25 @@ TEST(Bot, PlaysGamesToTheirResultAndReplaysFromIt) {
     ASSERT_TRUE(bot.Play(1));
     EXPECT_EQ(bot.result().games, 7);
     EXPECT_EQ(Prefs::NumGames(), 7);
+}
+
+TEST(Bot, UsesEveryLifelineInSomeOfItsGames) {
+    support::PlayHarness game;
+    game.Open();
+    app::Bot bot(game.driver, 11);
+    ASSERT_TRUE(bot.Play(12));
+    const auto& used = bot.result().lifelines;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        EXPECT_GT(used[i], 0) << app::Bot::kLifelines[i];
+        EXPECT_LT(used[i], 12) << app::Bot::kLifelines[i] << ": in some games, not all";
+    }
+    // Each press did what the lifeline does.
+    auto count = [&](std::string_view sound) {
+        return std::count(game.sounds.begin(), game.sounds.end(), sound);
+    };
+    EXPECT_EQ(count("Remove2Answer"), used[0]);
+    EXPECT_EQ(count("AskAudience"), used[1]);
+    EXPECT_EQ(count("ChangeQuestion"), used[2]);
 }
 
 TEST(Bot, ResultLineNamesEveryFigure) {
