@@ -9,6 +9,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcli11-dev
+  libvorbis-dev sox
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3 locales
 )
 # A locale with a decimal comma: stored numbers must read back the same under it.

@@ -17,6 +17,7 @@
 #include "platform/desktop/install_stores.h"
 #include "platform/desktop/json_localization.h"
 #include "platform/desktop/paths.h"
+#include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/xdg_open_shell.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -53,24 +54,37 @@ namespace {
 // The exit status of a bot run on a profile that cannot be used as it is.
 constexpr int kProfileUnusable = 3;
 
-// Moves the platform's asynchronous work on once a frame (HTTP transfers), and keeps the window
-// awake while some is under way. On simulated time a frame with a transfer under way lasts as long as
-// the game time it stands for (less when the transfer moves), so a request gets the same time to
-// answer as in a window instead of timing out within a few milliseconds of real time.
+// Moves the platform's asynchronous work on once a frame (HTTP transfers, the audio device opening), and
+// keeps the window awake while some is under way. On simulated time a frame with a transfer under way
+// lasts as long as the game time it stands for (less when the transfer moves), so a request gets the
+// same time to answer as in a window instead of timing out within a few milliseconds of real time.
+// A window's audio device starts opening once the first frame is up, on a worker, so that a slow sound
+// server never holds the window back.
 class PlatformPump final : public engine::Behaviour {
   public:
-    PlatformPump(std::shared_ptr<platform::desktop::CurlHttp> http, bool simulatedTime)
-        : http_(std::move(http)), simulatedTime_(simulatedTime) {}
+    PlatformPump(std::shared_ptr<platform::desktop::CurlHttp> http,
+                 std::shared_ptr<platform::desktop::SdlMixerAudio> audio, bool simulatedTime)
+        : http_(std::move(http)), audio_(std::move(audio)), simulatedTime_(simulatedTime) {}
     void Update(float dt) override {
         if (simulatedTime_) http_->Wait(dt);
         http_->Poll();
         animatesEveryFrame = http_->pendingCount() > 0;
+        if (audio_) {
+            if (++frames_ == 2) audio_->OpenInBackground();
+            if (audio_->Poll()) animatesEveryFrame = true;
+        }
     }
 
   private:
     std::shared_ptr<platform::desktop::CurlHttp> http_;
+    std::shared_ptr<platform::desktop::SdlMixerAudio> audio_;
     bool simulatedTime_;
+    int frames_ = 0;
 };
+
+bool IsOn(std::string_view value) {
+    return value == "1" || value == "true" || value == "yes" || value == "on";
+}
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {
@@ -80,7 +94,7 @@ App::App(Options options) : options_(std::move(options)) {
     auto& services = engine_->root().AddChild("Services");
     services.SetPersistent(true);
     services.SetSize({0, 0});
-    services.Add<PlatformPump>(http_, options_.headless);
+    services.Add<PlatformPump>(http_, audio_, options_.headless);
     services.Add<quiz::DialogController>();
     BuildProfileBanner(engine_->root());
     RegisterScenes(engine_->scenes());
@@ -150,6 +164,16 @@ void App::InstallPlatform() {
 
     http_ = std::make_shared<platform::desktop::CurlHttp>();
     services.http = http_;
+
+    // One audio device for the whole game. Headless runs take SDL's dummy driver unless SDL_AUDIODRIVER
+    // names another (the disk driver records what plays) and open it at once: no window waits on it.
+    if (options_.mute || IsOn(platform::Setting("audio.mute", "QUIZLADDER_AUDIO_MUTE", ""))) {
+        platform::LogInfo("audio: muted, no audio device is opened");
+    } else {
+        audio_ = std::make_shared<platform::desktop::SdlMixerAudio>(options_.headless ? "dummy" : "");
+        services.audio = audio_;
+        if (options_.headless) audio_->Open();
+    }
 
     services.random = options_.seed ? std::make_shared<platform::Random>(*options_.seed)
                                     : std::make_shared<platform::Random>();

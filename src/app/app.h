@@ -11,7 +11,8 @@
 
 namespace platform::desktop {
 class CurlHttp;
-}
+class SdlMixerAudio;
+}  // namespace platform::desktop
 
 namespace app {
 
@@ -41,6 +42,7 @@ class App {
     std::filesystem::path profileDir_;
     std::shared_ptr<platform::ManualClock> headlessClock_;
     std::shared_ptr<platform::desktop::CurlHttp> http_;
+    std::shared_ptr<platform::desktop::SdlMixerAudio> audio_;
     std::unique_ptr<engine::Engine> engine_;
     ProfileNotice notice_;
 };

@@ -26,6 +26,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random draws, for repeatable runs");
     cli.add_option("--renderer", o.renderer, "software (default) or accelerated")
         ->check(CLI::IsMember({"software", "accelerated"}));
+    cli.add_flag("--mute", o.mute, "Open no audio device: no music, effects or voice (setting audio.mute)");
     cli.add_flag("--headless", o.headless, "Run without a window, on simulated time, as fast as possible");
     cli.add_option("--script", o.script, "With --headless: commands from FILE, or - for standard input");
     cli.add_option("--bot", o.botGames, "With --headless: play GAMES games and print a summary")

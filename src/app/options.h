@@ -15,6 +15,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::uint64_t> seed;
     std::string renderer = "software";
+    bool mute = false;  // open no audio device
     bool headless = false;
     std::string script;  // a file, or "-" for standard input
     int botGames = 0;

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/crypto.h"
 #include "platform/http.h"
@@ -18,6 +19,10 @@ namespace platform {
 Registry& Services() {
     static Registry registry;
     return registry;
+}
+
+Audio* AudioDevice() {
+    return Services().audio.get();
 }
 
 void ResetServices() {

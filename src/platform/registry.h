@@ -17,6 +17,7 @@ class Store;
 class Crypto;
 class Leaderboard;
 class Shell;
+class Audio;
 
 struct Registry {
     std::shared_ptr<Log> log;
@@ -31,6 +32,7 @@ struct Registry {
     std::shared_ptr<Crypto> crypto;
     std::shared_ptr<Leaderboard> leaderboard;
     std::shared_ptr<Shell> shell;
+    std::shared_ptr<Audio> audio;
 };
 
 // The process-wide registry. Members left empty fall back to harmless defaults where a header says so.

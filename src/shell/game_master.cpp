@@ -1,5 +1,6 @@
 #include "shell/game_master.h"
 
+#include "ui/audio.h"
 #include "ui/config_controller.h"
 #include "ui/screen_fader.h"
 
@@ -29,6 +30,7 @@ void BuildGameMaster(engine::Node& root) {
     if (GameMaster::instance != &master) return;
     // The configuration is read once and refreshed once per run, whatever screen is up.
     node.Add<ConfigController>();
+    AddAudioPlayers(node);
     BuildScreenFader(node);
 }
 

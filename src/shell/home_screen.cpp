@@ -7,6 +7,7 @@
 #include "records/user_level.h"
 #include "shell/first_scene_controller.h"
 #include "shell/scene_buttons.h"
+#include "shell/settings_dialog.h"
 #include "ui/config_controller.h"
 #include "ui/game_config.h"
 #include "ui/ui_builder.h"
@@ -166,6 +167,7 @@ HomeScreen BuildHomeScreen(Node& root) {
 
     Node& dialogs = screen.AddChild("dialogs");
     dialogs.Stretch();
+    BuildSettingsDialog(dialogs);
     ui::BuildToast(screen);
     return {screen, controller, coins, rubies, dialogs};
 }

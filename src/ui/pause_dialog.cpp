@@ -1,15 +1,11 @@
 #include "ui/pause_dialog.h"
 
 #include "engine/engine.h"
-#include "records/protected_prefs.h"
 #include "ui/audio.h"
 #include "ui/scene_index.h"
 
 namespace quiz {
 namespace {
-constexpr std::string_view kMusicKey = "music_enabled";
-constexpr std::string_view kSoundKey = "sound_enabled";
-
 OnOffSwitch* FindSwitch(engine::Node& root, std::string_view name) {
     engine::Node* n = root.FindInTree(name);
     return n != nullptr ? n->Get<OnOffSwitch>() : nullptr;
@@ -17,10 +13,10 @@ OnOffSwitch* FindSwitch(engine::Node& root, std::string_view name) {
 }  // namespace
 
 bool PauseDialog::MusicSetting() {
-    return CProtectedPrefs::GetBool(kMusicKey, true);
+    return Music::IsEnabled();
 }
 bool PauseDialog::SoundSetting() {
-    return CProtectedPrefs::GetBool(kSoundKey, true);
+    return Sound::IsEnabled();
 }
 
 void PauseDialog::Start() {
@@ -47,8 +43,9 @@ void PauseDialog::OnToggleChanged() {
 }
 
 void PauseDialog::SaveSettings() {
-    if (music != nullptr) CProtectedPrefs::SetBool(kMusicKey, music->isOn());
-    if (sound != nullptr) CProtectedPrefs::SetBool(kSoundKey, sound->isOn());
+    // Stored and heard at once: the music stops or comes back before the dialog has closed.
+    if (music != nullptr) Music::SetEnabled(music->isOn(), true);
+    if (sound != nullptr) Sound::SetEnabled(sound->isOn());
 }
 
 }  // namespace quiz

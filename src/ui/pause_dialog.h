@@ -1,6 +1,7 @@
 #pragma once
 // The pause dialog: yes goes to the menu (the home screen), no continues. Its two switches, "music" and
-// "sound", show the stored settings when it starts and are stored when the player leaves it either way.
+// "sound", show the stored settings when it starts and are stored and applied when the player leaves it
+// either way.
 #include "engine/event.h"
 #include "ui/on_off_switch.h"
 #include "ui/yes_no_dialog.h"
