@@ -80,6 +80,8 @@ void GameController::OnAppQuit() {
 // --- a game ---
 
 void GameController::StartNewGame() {
+    // The mute of the last game's end must not carry into this one.
+    Music::UnMute();
     ladder.LoadListQuestion();
     InitNewGame();
     ladder.GoListQuestionScreen();
