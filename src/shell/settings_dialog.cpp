@@ -41,10 +41,10 @@ void SettingsDialog::OnCloseClick() {
 }
 
 SettingsDialog& BuildSettingsDialog(engine::Node& parent) {
-    ui::DialogBuilder builder(parent, DialogType::Settings, {900, 640});
+    ui::DialogBuilder builder(parent, DialogType::Settings, {900, 580});
     builder.Title("Settings");
-    auto& music = AddToggle<ButtonMusicToggle>(builder, "musicToggle", "Music", 0.40f);
-    auto& sound = AddToggle<ButtonSoundToggle>(builder, "soundToggle", "Sound", 0.64f);
+    auto& music = AddToggle<ButtonMusicToggle>(builder, "musicToggle", "Music", 0.43f);
+    auto& sound = AddToggle<ButtonSoundToggle>(builder, "soundToggle", "Sound", 0.70f);
     builder.CloseButton();
     auto& dialog = builder.Finish<SettingsDialog>();
     dialog.musicToggle = &music;

@@ -364,6 +364,23 @@ TEST(EndGameDialog, HomeGoesToTheHomeScreen) {
     EXPECT_EQ(game.engine.scenes().current(), 0);
 }
 
+TEST(EndGameDialog, TheMusicMuteOfAFinishedGameEndsWithTheNextGameOrTheNextScreen) {
+    for (const char* button : {"replayButton", "homeButton"}) {
+        SCOPED_TRACE(button);
+        PlayHarness game;
+        game.Open();
+        game.ToAnswering();
+        game.game().remainAnswerCount = 2;
+        game.Answer(game.WrongIndex());
+        game.Advance(4.0 + 1e-3);
+        ASSERT_TRUE(game.Showing(DialogType::EndGame));
+        EXPECT_TRUE(Music::muted());
+        game.Click(button);
+        game.Advance(1.0 + 1e-3);
+        EXPECT_FALSE(Music::muted());
+    }
+}
+
 // The player who opens the leave dialog and thinks it over comes back to the game as they left it.
 TEST(LeaveGame, TheDialogHoldsTheCountdown) {
     PlayHarness game;

@@ -109,6 +109,7 @@ class PlayHarness {
         keep.SetPersistent(true);
         keep.SetSize({0, 0});
         dialogs = &keep.Add<quiz::DialogController>();
+        quiz::AddAudioPlayers(keep);
         engine.scenes().Register(quiz::PLAY_SCENE,
                                  [this](engine::Node& root) { quiz::BuildPlayScreen(root, data_); });
     }

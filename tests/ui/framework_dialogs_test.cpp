@@ -5,6 +5,7 @@
 #include "ui/button_open_dialog.h"
 #include "ui/fade_canvas_group.h"
 #include "ui/ok_dialog.h"
+#include "ui/audio.h"
 #include "ui/pause_dialog.h"
 #include "ui/scene_index.h"
 #include "ui/ui_builder.h"
@@ -70,6 +71,8 @@ TEST_F(FrameworkDialogsTest, QuitGameDialogQuitsOnYes) {
 
 TEST_F(FrameworkDialogsTest, PauseDialogShowsTheStoredSettingsAndStoresItsSwitchesOnContinue) {
     CProtectedPrefs::SetBool("sound_enabled", false);
+    Music::Reset();
+    Music::Play(Music::Type::StartQuest);
     auto& dialog = ui::BuildPauseDialog(screen);
     Open(dialog);
     ASSERT_NE(dialog.music, nullptr);
@@ -84,7 +87,10 @@ TEST_F(FrameworkDialogsTest, PauseDialogShowsTheStoredSettingsAndStoresItsSwitch
     EXPECT_FALSE(PauseDialog::MusicSetting());
     EXPECT_TRUE(PauseDialog::SoundSetting());
     EXPECT_EQ(store->GetInt("music_enabled", -1), 0);
+    EXPECT_FALSE(Music::playing()) << "applied at once";
+    EXPECT_FALSE(quiz::Sound::effectsMuted());
     EXPECT_EQ(engine.scenes().current(), -1);
+    Music::Reset();
 }
 
 TEST_F(FrameworkDialogsTest, PauseDialogMenuStoresTheSettingsAndLoadsTheHomeScreen) {
