@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
@@ -84,7 +85,7 @@ class AudioOutputTest : public ::testing::Test {
         std::mutex mutex;
         std::condition_variable done;
         std::vector<std::int16_t> got;
-        std::size_t skip = 2048 * 2;
+        std::size_t skip = std::size_t{2048} * 2;
         const std::size_t wanted = frames * 2;
         audio->SetTap([&](const std::int16_t* samples, std::size_t count) {
             std::lock_guard lock(mutex);
@@ -108,7 +109,7 @@ class AudioOutputTest : public ::testing::Test {
         return peak / 32768.0;
     }
     void Advance(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) engine.Step(1.0 / 60);
+        for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine.Step(1.0 / 60);
     }
 
     support::ProfileHarness profile;

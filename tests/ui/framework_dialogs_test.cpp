@@ -2,10 +2,10 @@
 
 #include "records/protected_prefs.h"
 #include "support/ui_fixture.h"
+#include "ui/audio.h"
 #include "ui/button_open_dialog.h"
 #include "ui/fade_canvas_group.h"
 #include "ui/ok_dialog.h"
-#include "ui/audio.h"
 #include "ui/pause_dialog.h"
 #include "ui/scene_index.h"
 #include "ui/ui_builder.h"

@@ -18,6 +18,11 @@ struct Loop {
 
 using Chord = std::vector<double>;
 
+// The seed of a noise source, from a note's position.
+std::uint64_t Seed(int n) {
+    return static_cast<std::uint64_t>(n);
+}
+
 // Home: an easy, warm loop in D major, eight bars at 90 beats a minute, with an electric piano
 // arpeggio, a soft bass, brushed hats and a bell tune over a pad.
 // Night: the same tune a minor third lower at 80, without drums, the arpeggio in slow triplets.
@@ -70,11 +75,10 @@ Stereo Home(bool night) {
             Kick(bus, loop.At(b0), 0.55);
             Kick(bus, loop.At(b0 + 2.5), 0.35);
             for (int e = 0; e < 8; ++e)
-                HiHat(bus, loop.At(b0 + e * 0.5), e % 2 == 1 ? 0.7 : 0.35,
-                      static_cast<std::uint64_t>(bar * 8 + e));
+                HiHat(bus, loop.At(b0 + e * 0.5), e % 2 == 1 ? 0.7 : 0.35, Seed(bar * 8 + e));
             if (bar >= 4) {
-                Clap(bus, loop.At(b0 + 1), 0.25, static_cast<std::uint64_t>(100 + bar), -0.2);
-                Clap(bus, loop.At(b0 + 3), 0.25, static_cast<std::uint64_t>(200 + bar), 0.2);
+                Clap(bus, loop.At(b0 + 1), 0.25, Seed(100 + bar), -0.2);
+                Clap(bus, loop.At(b0 + 3), 0.25, Seed(200 + bar), 0.2);
             }
         }
     }
@@ -112,7 +116,7 @@ Stereo Ladder() {
         for (int beat = 0; beat < 4; ++beat) {
             for (int s = 0; s < 3; ++s) {
                 std::size_t idx = static_cast<std::size_t>(s) % chord.size();
-                double pitch = chord[idx] + 12 + (s == 2 ? 0 : 0) + (beat >= 2 ? 12 : 0);
+                double pitch = chord[idx] + 12 + (beat >= 2 ? 12 : 0);
                 Pluck(bus, {loop.At(b0 + beat + s / 3.0), loop.At(0.3), pitch, 0.45 + 0.1 * s,
                             s == 1 ? -0.45 : 0.45});
             }
@@ -122,11 +126,10 @@ Stereo Ladder() {
         }
         Kick(bus, loop.At(b0), 0.6);
         Kick(bus, loop.At(b0 + 2), 0.5);
-        Clap(bus, loop.At(b0 + 1), 0.3, static_cast<std::uint64_t>(300 + bar));
-        Clap(bus, loop.At(b0 + 3), 0.35, static_cast<std::uint64_t>(400 + bar));
+        Clap(bus, loop.At(b0 + 1), 0.3, Seed(300 + bar));
+        Clap(bus, loop.At(b0 + 3), 0.35, Seed(400 + bar));
         for (int s = 0; s < 16; ++s)
-            HiHat(bus, loop.At(b0 + s * 0.25), s % 4 == 2 ? 0.6 : 0.25,
-                  static_cast<std::uint64_t>(500 + bar * 16 + s));
+            HiHat(bus, loop.At(b0 + s * 0.25), s % 4 == 2 ? 0.6 : 0.25, Seed(500 + bar * 16 + s));
     }
     Sweep(bus, loop.At(36), loop.At(4), 300, 5000, 0.05, 77, -0.6, 0.6);
     return Mixdown(bus, 0.78, 0.9);
@@ -178,8 +181,7 @@ Stereo Question() {
         SoftBass(bus, {loop.At(b0), loop.At(3.6), bar % 4 == 3 ? 32.0 : 36.0, 0.6 + 0.3 * progress});
         if (bar >= 8) {
             for (int s = 0; s < 16; ++s)
-                HiHat(bus, loop.At(b0 + s * 0.25), s % 2 == 0 ? 0.45 : 0.25,
-                      static_cast<std::uint64_t>(900 + bar * 16 + s));
+                HiHat(bus, loop.At(b0 + s * 0.25), s % 2 == 0 ? 0.45 : 0.25, Seed(900 + bar * 16 + s));
         }
     }
     // The held rub over the last four bars: G against A flat, swelling.
@@ -268,8 +270,8 @@ std::vector<Clip> MakeClips() {
                3.0,
                [](Bus& bus) {
                    for (int v = 0; v < 24; ++v) {
-                       auto noise = std::make_shared<Noise>(static_cast<std::uint64_t>(1000 + v));
-                       Noise pick(static_cast<std::uint64_t>(2000 + v));
+                       auto noise = std::make_shared<Noise>(Seed(1000 + v));
+                       Noise pick(Seed(2000 + v));
                        double formant = pick.Range(350, 900);
                        double rate = pick.Range(2.5, 5.5);
                        double phase = pick.Range(0, 1);
@@ -372,8 +374,10 @@ std::vector<Clip> MakeClips() {
                                        double at = pick.Range(0, 3.6);
                                        double density = std::sin(std::numbers::pi * std::min(1.0, at / 3.6));
                                        if (pick.Range(0, 1) > 0.25 + 0.75 * density) continue;
-                                       Clap(bus, at, pick.Range(0.25, 0.6),
-                                            static_cast<std::uint64_t>(5000 + i), pick.Range(-0.9, 0.9));
+                                       // One draw after the other: the order of a call's arguments is the compiler's choice.
+                                       double velocity = pick.Range(0.25, 0.6);
+                                       double pan = pick.Range(-0.9, 0.9);
+                                       Clap(bus, at, velocity, Seed(5000 + i), pan);
                                    }
                                },
                                0.85, 0.9));

@@ -205,7 +205,8 @@ std::optional<Stereo> DecodeWav(const std::string& bytes) {
     while (at + 8 <= bytes.size()) {
         std::uint32_t size = u32(at + 4);
         if (bytes.compare(at, 4, "data") == 0) {
-            std::size_t frames = std::min<std::size_t>(size, bytes.size() - at - 8) / (2u * channels);
+            std::size_t frames =
+                std::min<std::size_t>(size, bytes.size() - at - 8) / (std::size_t{2} * channels);
             Stereo s(frames);
             for (std::size_t i = 0; i < frames; ++i) {
                 std::size_t p = at + 8 + i * 2 * channels;
@@ -366,11 +367,14 @@ int Compare(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--out") return Make(args[1]);
     if (args.size() == 2 && args[0] == "--check") return Check(args[1]);
     if (args.size() == 3 && args[0] == "--compare") return Compare(args[1], args[2]);
     std::cerr << "usage: qlsynth --out DIR | --check DATA | --compare DIR DIR\n";
     return 2;
+} catch (const std::exception& e) {
+    std::cerr << "qlsynth: " << e.what() << "\n";
+    return 1;
 }

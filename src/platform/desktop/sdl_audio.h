@@ -21,6 +21,7 @@
 #include "platform/audio.h"
 
 struct Mix_Chunk;
+// NOLINTNEXTLINE(bugprone-reserved-identifier): SDL_mixer's own name; the header stays out of the game
 typedef struct _Mix_Music Mix_Music;
 
 namespace platform::desktop {
