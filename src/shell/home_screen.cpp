@@ -10,6 +10,7 @@
 #include "shell/settings_dialog.h"
 #include "ui/config_controller.h"
 #include "ui/game_config.h"
+#include "ui/t_button.h"
 #include "ui/ui_builder.h"
 
 namespace quiz {
@@ -164,6 +165,13 @@ HomeScreen BuildHomeScreen(Node& root) {
 
     BuildDialogButtons(screen, controller);
     BuildLinkButtons(screen);
+    // Sound and music together, at hand in the corner under the balances.
+    Node& soundAndMusic = ui::PlaceAt(screen, "soundMusicButton", {985, 330}, {110, 110});
+    soundAndMusic.Add<engine::Image>("sound_on");
+    soundAndMusic.Add<engine::Button>();
+    auto& toggle = soundAndMusic.Add<ButtonMusicSoundToggle>();
+    toggle.on = "sound_on";
+    toggle.off = "sound_off";
 
     Node& dialogs = screen.AddChild("dialogs");
     dialogs.Stretch();

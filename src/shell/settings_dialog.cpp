@@ -29,12 +29,6 @@ void SettingsDialog::Start() {
     BindButton("closeButton", [this] { OnCloseClick(); });
 }
 
-void SettingsDialog::Show() {
-    Dialog::Show();
-    if (musicToggle != nullptr) musicToggle->SetIsOn(Music::IsEnabled());
-    if (soundToggle != nullptr) soundToggle->SetIsOn(Sound::IsEnabled());
-}
-
 void SettingsDialog::OnCloseClick() {
     Sound::PlayButton(Sound::Button::Button2, 0.5f);
     Close();

@@ -18,8 +18,6 @@ class SettingsDialog : public Dialog {
     ButtonSoundToggle* soundToggle = nullptr;
 
     void Start() override;
-    // The switches show the stored settings, which another switch may have changed since.
-    void Show() override;
     void OnCloseClick();
 };
 

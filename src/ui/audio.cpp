@@ -139,6 +139,7 @@ bool Music::IsEnabled() {
 void Music::SetEnabled(bool enabled, bool updateMusic) {
     CProtectedPrefs::SetBool(kMusicKey, enabled);
     if (updateMusic) UpdateSetting();
+    AudioSettingChanged().Raise();
 }
 
 void Music::UpdateSetting() {
@@ -232,6 +233,7 @@ bool Sound::IsEnabled() {
 void Sound::SetEnabled(bool enabled) {
     CProtectedPrefs::SetBool(kSoundKey, enabled);
     UpdateSetting();
+    AudioSettingChanged().Raise();
 }
 
 void Sound::UpdateSetting() {
@@ -289,6 +291,11 @@ std::string_view Sound::Name(Button type) {
 Sound::Listener& Sound::listener() {
     static Listener listener;
     return listener;
+}
+
+engine::Event<>& AudioSettingChanged() {
+    static engine::Event<> event;
+    return event;
 }
 
 void AddAudioPlayers(engine::Node& node) {

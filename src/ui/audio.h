@@ -125,6 +125,9 @@ class Sound : public engine::Behaviour {
     static Listener& listener();
 };
 
+// Raised after the music or the sound setting was stored, so every switch that shows one follows.
+engine::Event<>& AudioSettingChanged();
+
 // The two players on `node` (the persistent services object).
 void AddAudioPlayers(engine::Node& node);
 

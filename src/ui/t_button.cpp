@@ -15,34 +15,37 @@ void TButton::OnButtonClick() {
     SetIsOn(!isOn);
 }
 
-void ButtonMusicSoundToggle::Start() {
+void SettingToggle::Start() {
     TButton::Start();
-    SetIsOn(Sound::IsEnabled());
+    SetIsOn(Setting());
+    changed_ = AudioSettingChanged().Connect([this] { SetIsOn(Setting()); });
+}
+
+bool ButtonMusicSoundToggle::Setting() const {
+    return Sound::IsEnabled();
 }
 
 void ButtonMusicSoundToggle::OnButtonClick() {
-    TButton::OnButtonClick();
+    SettingToggle::OnButtonClick();
     Sound::SetEnabled(IsOn());
     Music::SetEnabled(IsOn(), true);
 }
 
-void ButtonMusicToggle::Start() {
-    TButton::Start();
-    SetIsOn(Music::IsEnabled());
+bool ButtonMusicToggle::Setting() const {
+    return Music::IsEnabled();
 }
 
 void ButtonMusicToggle::OnButtonClick() {
-    TButton::OnButtonClick();
+    SettingToggle::OnButtonClick();
     Music::SetEnabled(IsOn(), true);
 }
 
-void ButtonSoundToggle::Start() {
-    TButton::Start();
-    SetIsOn(Sound::IsEnabled());
+bool ButtonSoundToggle::Setting() const {
+    return Sound::IsEnabled();
 }
 
 void ButtonSoundToggle::OnButtonClick() {
-    TButton::OnButtonClick();
+    SettingToggle::OnButtonClick();
     Sound::SetEnabled(IsOn());
 }
 

@@ -4,6 +4,7 @@
 // the setting takes effect at once.
 #include <string>
 
+#include "engine/event.h"
 #include "ui/my_button.h"
 
 namespace quiz {
@@ -25,23 +26,42 @@ class TButton : public MyButton {
     bool isOn = true;
 };
 
+// A switch of a stored setting: shows it from its start hook on, and again whenever any switch or dialog
+// changes it.
+class SettingToggle : public TButton {
+  public:
+    void Start() override;
+
+  protected:
+    virtual bool Setting() const = 0;
+
+  private:
+    engine::Connection changed_;
+};
+
 // Sound and music together: on when sound is.
-class ButtonMusicSoundToggle : public TButton {
+class ButtonMusicSoundToggle : public SettingToggle {
   public:
-    void Start() override;
     void OnButtonClick() override;
+
+  protected:
+    bool Setting() const override;
 };
 
-class ButtonMusicToggle : public TButton {
+class ButtonMusicToggle : public SettingToggle {
   public:
-    void Start() override;
     void OnButtonClick() override;
+
+  protected:
+    bool Setting() const override;
 };
 
-class ButtonSoundToggle : public TButton {
+class ButtonSoundToggle : public SettingToggle {
   public:
-    void Start() override;
     void OnButtonClick() override;
+
+  protected:
+    bool Setting() const override;
 };
 
 }  // namespace quiz

@@ -69,26 +69,33 @@ TEST(SettingsDialog, ItsSwitchesAreStoredActAtOnceAndSurviveARestart) {
     }
 }
 
-TEST(SettingsDialog, TheCombinedSwitchTurnsSoundAndMusicOffAndBackOnWithTheCurrentPhasesTrack) {
+TEST(SettingsDialog, TheHomeScreensCombinedSwitchTurnsSoundAndMusicOffAndOnAndTheOthersFollow) {
     support::HomeHarness home;
-    auto& node = home.engine.root().FindInTree("homeScreen")->AddChild("soundAndMusic");
-    node.SetSize({100, 100});
-    node.Add<engine::Image>("switch_on");
-    node.Add<engine::Button>();
-    auto& toggle = node.Add<ButtonMusicSoundToggle>();
-    home.Frame();
-    EXPECT_TRUE(toggle.IsOn());
-    toggle.OnButtonClick();
+    auto* picture = home.engine.root().FindInTree("soundMusicButton")->Get<engine::Image>();
+    EXPECT_EQ(picture->sprite(), "sound_on");
+    ASSERT_TRUE(home.Click("soundMusicButton"));
     EXPECT_FALSE(Music::playing());
     EXPECT_TRUE(Sound::effectsMuted());
     EXPECT_EQ(home.profile.store().GetInt("music_enabled", -1), 0);
     EXPECT_EQ(home.profile.store().GetInt("sound_enabled", -1), 0);
+    EXPECT_EQ(picture->sprite(), "sound_off");
+    // The settings dialog shows what the corner switch did, and its sound switch turns the corner's on.
+    home.Click("showSettingsButton");
+    home.Advance(0.4);
+    auto* dialog = home.controller().GetDialog<SettingsDialog>(DialogType::Settings);
+    EXPECT_FALSE(dialog->musicToggle->IsOn());
+    EXPECT_FALSE(dialog->soundToggle->IsOn());
+    home.Click("soundToggle");
+    EXPECT_EQ(picture->sprite(), "sound_on");
+    home.Click("closeButton");
+    home.Advance(0.4);
     home.sounds.clear();
-    toggle.OnButtonClick();
+    ASSERT_TRUE(home.Click("soundMusicButton"));  // off again, as sound was on
+    ASSERT_TRUE(home.Click("soundMusicButton"));
     EXPECT_TRUE(Music::playing());
     EXPECT_FALSE(Sound::effectsMuted());
     EXPECT_EQ(Music::currentType(), Music::Type::Home);
-    EXPECT_EQ(home.sounds, (std::vector<std::string>{"Button2", "music:Home"}));
+    EXPECT_EQ(home.sounds.back(), "music:Home") << "the current phase's track comes back";
 }
 
 }  // namespace
