@@ -18,6 +18,8 @@
 #include "platform/log.h"
 #include "ui/c_utils.h"
 #include "ui/fade_canvas_group.h"
+#include "ui/phrases.h"
+#include "ui/right_to_left_mirror.h"
 #include "ui/ui_builder.h"
 
 namespace quiz {
@@ -119,6 +121,7 @@ void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data)
     coins.SetAlign(HAlign::Right);
     game.ladder.quitCoinText = &coins;
     Icon(quit, "quitCoinIcon", "play_coin", {0.93f, 0.5f}, {64, 64});
+    quit.Add<RightToLeftMirror>();  // a sentence that ends in the amount
 
     Label(ladder, "ladderHint", {0.5f, 0.943f}, {900, 70}, 40, kSilver, "LadderHint");
 }
@@ -139,7 +142,6 @@ void BuildSupport(Node& parent, std::string name, std::string icon, float x, Vec
 }
 
 void BuildAnswers(Node& screen, GameController& game, const PlayScreenData& data) {
-    static constexpr std::array<const char*, 4> kLetters = {"A:", "B:", "C:", "D:"};
     static constexpr std::array<const char*, 4> kCaptions = {"answerOneText", "answerTwoText",
                                                              "answerThreeText", "answerFourText"};
     Node& answers = screen.AddChild("answersTr");
@@ -154,7 +156,7 @@ void BuildAnswers(Node& screen, GameController& game, const PlayScreenData& data
         button.Add<engine::CanvasGroup>();
         button.Add<FadeCanvasGroup>();
         Label(button, "Letter", {0.095f, 0.5f}, {90, 80}, 50, ui::kGold, {}, FontRole::Bold)
-            .SetText(kLetters[i]);
+            .SetText(AnswerLetter(i) + ":");
         auto& caption = Label(button, kCaptions[i], {0.545f, 0.5f}, {790, 124}, 44, Color::White());
         caption.SetMinFontSize(30);
         caption.SetAlign(HAlign::Left);
@@ -164,6 +166,8 @@ void BuildAnswers(Node& screen, GameController& game, const PlayScreenData& data
             Label(button, "Percent", {0.905f, 0.5f}, {120, 70}, 42, ui::kGold, {}, FontRole::Bold);
         percent.SetAlign(HAlign::Right);
         percent.node().SetActive(false);
+        // Arabic reads from the right: the letter first, then the answer, the lifelines' marks last.
+        button.Add<RightToLeftMirror>();
         game.answerButtons[static_cast<std::size_t>(i)] = &button;
     }
     game.answerOneText = game.answerButtons[0]->Find(kCaptions[0])->Get<engine::Text>();

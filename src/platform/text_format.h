@@ -2,14 +2,25 @@
 // Fills the numbered placeholders of a translated format text: "{0}" takes the first argument, "{1}" the
 // second. "{{" and "}}" stand for single braces. A placeholder without an argument, or one that is not a
 // plain number, stays as written, so a faulty translation shows its fault instead of losing text.
+//
+// "{0:coin|coins}" shows one of its forms, chosen by the whole number in the first argument and the
+// plural rule of `language` (plural.h gives each language's forms in order): "{0} {0:coin|coins}" reads
+// "1 coin", "12 coins". A "#" in a form stands for the number, for languages that write the number
+// inside some forms only ("{0:# coin|one coin}"). An argument that is not a whole number takes the last
+// form, and so does a form the text leaves out.
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "platform/plural.h"
+
 namespace platform {
 
-inline std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
+inline std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args,
+                              std::string_view language = "English") {
     std::string out;
     out.reserve(format.size());
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -21,8 +32,10 @@ inline std::string FormatText(std::string_view format, std::initializer_list<std
         }
         if (c == '{') {
             std::size_t close = format.find('}', i + 1);
-            std::string_view digits =
+            std::string_view inside =
                 close == std::string_view::npos ? std::string_view{} : format.substr(i + 1, close - i - 1);
+            std::size_t colon = inside.find(':');
+            std::string_view digits = inside.substr(0, colon);
             bool number = !digits.empty() && digits.size() <= 3;
             std::size_t index = 0;
             for (char d : digits) {
@@ -30,7 +43,28 @@ inline std::string FormatText(std::string_view format, std::initializer_list<std
                 index = index * 10 + static_cast<std::size_t>(d - '0');
             }
             if (number && index < args.size()) {
-                out += *(args.begin() + index);
+                std::string_view arg = *(args.begin() + index);
+                if (colon == std::string_view::npos) {
+                    out += arg;
+                } else {
+                    std::string_view forms = inside.substr(colon + 1);
+                    std::int64_t n = 0;
+                    auto [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
+                    bool whole = error == std::errc() && end == arg.data() + arg.size();
+                    int wanted = whole ? PluralForm(language, n) : PluralFormCount(language) - 1;
+                    for (int k = 0; k < wanted; ++k) {
+                        std::size_t bar = forms.find('|');
+                        if (bar == std::string_view::npos) break;
+                        forms.remove_prefix(bar + 1);
+                    }
+                    for (char f : forms.substr(0, forms.find('|'))) {
+                        if (f == '#') {
+                            out += arg;
+                        } else {
+                            out += f;
+                        }
+                    }
+                }
                 i = close;
                 continue;
             }

@@ -131,6 +131,7 @@ class Layout {
         latin_ = fonts.Get(Script::Latin, style.role, style.pixels);
         primary_ = script == Script::Latin ? latin_ : fonts.Get(script, style.role, style.pixels);
         if (primary_ == nullptr) primary_ = latin_;
+        if (script == Script::Arabic && primary_ != latin_) arabic_ = primary_;
         if (primary_ == nullptr) return;
         Assign(Decode(utf8));
         BreakLines();
@@ -153,7 +154,7 @@ class Layout {
         int width = 0;
         for (const auto& line : lines_) width = std::max(width, line.width);
         int lines = static_cast<int>(lines_.size());
-        return {width, (lines - 1) * TTF_FontLineSkip(primary_) + TTF_FontHeight(primary_)};
+        return {width, (lines - 1) * LineSkip() + LineHeight()};
     }
 
     SDL_Surface* Render() {
@@ -164,7 +165,7 @@ class Layout {
         if (surface == nullptr) return nullptr;
         // White under every pixel, so that blending glyphs in only ever changes the alpha.
         SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
-        int skip = TTF_FontLineSkip(primary_), ascent = TTF_FontAscent(primary_);
+        int skip = LineSkip(), ascent = LineAscent();
         for (std::size_t k = 0; k < lines_.size(); ++k) {
             const Line& line = lines_[k];
             int x = style_.align == engine::HAlign::Left    ? 0
@@ -189,6 +190,21 @@ class Layout {
     }
 
   private:
+    // A line's box. The Arabic face reserves more than half an em above and below its letters for marks
+    // stacked three high, which game texts never have: its lines take 1.1 em above the baseline and
+    // 0.5 below, so that Arabic fills a widget as tall as a Latin text does instead of shrinking to a
+    // third less. Other faces keep their own metrics.
+    bool TightArabic() const { return primary_ != latin_ && primary_ == arabic_; }
+    int LineAscent() const {
+        if (!TightArabic()) return TTF_FontAscent(primary_);
+        return std::min(TTF_FontAscent(primary_), (style_.pixels * 11 + 5) / 10);
+    }
+    int LineHeight() const {
+        if (!TightArabic()) return TTF_FontHeight(primary_);
+        return LineAscent() + std::min(-TTF_FontDescent(primary_), (style_.pixels + 1) / 2);
+    }
+    int LineSkip() const { return TightArabic() ? LineHeight() : TTF_FontLineSkip(primary_); }
+
     struct Segment {
         std::size_t begin, end;
         int width = 0;

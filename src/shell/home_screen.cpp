@@ -7,6 +7,7 @@
 #include "records/user_level.h"
 #include "shell/first_scene_controller.h"
 #include "shell/scene_buttons.h"
+#include "shell/select_language_dialog.h"
 #include "shell/settings_dialog.h"
 #include "ui/config_controller.h"
 #include "ui/game_config.h"
@@ -176,6 +177,7 @@ HomeScreen BuildHomeScreen(Node& root) {
     Node& dialogs = screen.AddChild("dialogs");
     dialogs.Stretch();
     BuildSettingsDialog(dialogs);
+    BuildSelectLanguageDialog(dialogs);
     ui::BuildToast(screen);
     return {screen, controller, coins, rubies, dialogs};
 }

@@ -14,6 +14,21 @@ void InstallPhraseResolver() {
 void SetLanguage(std::string_view language) {
     if (auto& localization = platform::Services().localization) localization->SetLanguage(language);
     if (engine::Engine::Exists()) engine::Engine::Get().RefreshPhrases();
+    LanguageChanged().Raise();
+}
+
+engine::Event<>& LanguageChanged() {
+    static engine::Event<> event;
+    return event;
+}
+
+std::string CurrentLanguage() {
+    if (auto& localization = platform::Services().localization) return localization->Language();
+    return "English";
+}
+
+bool IsRightToLeft() {
+    return CurrentLanguage() == "Arabic";
 }
 
 std::string Translate(std::string_view phrase) {
@@ -21,7 +36,12 @@ std::string Translate(std::string_view phrase) {
 }
 
 std::string TranslateFormat(std::string_view phrase, std::initializer_list<std::string_view> args) {
-    return platform::FormatText(platform::Translate(phrase), args);
+    return platform::FormatText(platform::Translate(phrase), args, CurrentLanguage());
+}
+
+std::string AnswerLetter(int index) {
+    static constexpr const char* kPhrases[] = {"LetterA", "LetterB", "LetterC", "LetterD"};
+    return platform::Translate(kPhrases[index >= 0 && index < 3 ? index : 3]);
 }
 
 }  // namespace quiz
