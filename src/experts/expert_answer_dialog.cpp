@@ -75,7 +75,7 @@ ExpertHelp ExpertAnswerDialog::Draw(int stars, const ExpertQuestion& q, const st
     float v = rng.Range(0.0f, 1.0f);
     auto countA = static_cast<int>(listA.size());
     auto countB = static_cast<int>(listB.size());
-    std::string letter = GetAnswerText(help.helpAnswer);
+    std::string letter = AnswerLetter(help.helpAnswer - 1);
     if (help.helpAnswer == c) {
         if (countA > 0) {
             help.helpText = listA[static_cast<std::size_t>(rng.Range(0, countA))];
@@ -128,7 +128,7 @@ void ExpertAnswerDialog::InitAnswer(const ExpertInfo& ex) {
     helpAnswer = help.helpAnswer;
     hasHelp = help.hasHelp;
     if (helpText != nullptr) helpText->SetText("\u201C" + help.helpText + "\u201D");
-    if (answerText != nullptr) answerText->SetText(hasHelp ? GetAnswerText(helpAnswer) : std::string());
+    if (answerText != nullptr) answerText->SetText(hasHelp ? AnswerLetter(helpAnswer - 1) : std::string());
     if (answerBadge != nullptr) answerBadge->SetActive(hasHelp);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/random.h"
 #include "ui/audio.h"
 #include "ui/dialog_state.h"
+#include "ui/phrases.h"
+#include "ui/right_to_left_mirror.h"
 #include "ui/ui_builder.h"
 
 namespace quiz {
@@ -148,7 +150,6 @@ void AskAudienceDialog::Close() {
 AskAudienceDialog& BuildAskAudienceDialog(engine::Node& parent, engine::Node& answersTr) {
     using engine::FontRole;
     using engine::Node;
-    static constexpr std::array<const char*, 4> kLetters = {"A", "B", "C", "D"};
     ui::DialogBuilder b(parent, DialogType::AskAudience, {940, 1180});
     b.Title("AskAudienceTitle").node().SetAnchor({0.5f, 0.09f});
     b.CloseButton();
@@ -181,8 +182,9 @@ AskAudienceDialog& BuildAskAudienceDialog(engine::Node& parent, engine::Node& an
         auto& letter = ui::AddText(column, "Letter", {}, {0.5f, 1}, {100, 70}, 52, ui::kGold);
         letter.node().SetPosition({0, -42});
         letter.SetFont(FontRole::Bold);
-        letter.SetText(kLetters[static_cast<std::size_t>(i)]);
+        letter.SetText(AnswerLetter(i));
     }
+    columns.Add<RightToLeftMirror>();  // Arabic reads the answers from the right
     b.Button("okButton", "Ok", {0.5f, 0.905f});
 
     auto& dialog = b.Finish<AskAudienceDialog>();

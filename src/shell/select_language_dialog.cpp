@@ -30,7 +30,7 @@ const std::vector<int>& LanguageOrder() {
 
 const char* LanguageAutonym(int languageIndex) {
     static constexpr std::array<const char*, Prefs::LANGUAGE_COUNT> names = {
-        "العربية", "English", "Français", "Deutsch",    "Magyar", "Italiano",
+        "العربية", "English", "Français",   "Deutsch",   "Magyar", "Italiano",
         "Русский", "Español", "Tiếng Việt", "Português", "Română", "हिन्दी"};
     if (languageIndex < 0 || languageIndex >= Prefs::LANGUAGE_COUNT) return names[1];
     return names[static_cast<std::size_t>(languageIndex)];
@@ -45,7 +45,8 @@ void SelectLanguageDialog::Start() {
     const auto& children = languageButtons->children();
     for (std::size_t i = 0; i < children.size(); ++i) {
         engine::Node& child = *children[i];
-        if (auto* button = child.Get<engine::Button>()) button->AddListener([this, &child] { OnButtonClick(child); });
+        if (auto* button = child.Get<engine::Button>())
+            button->AddListener([this, &child] { OnButtonClick(child); });
         if (i < languageIndexes.size() && languageIndexes[i] == stored) {
             Colour(child, true);
             Timer::Schedule(this, kHighlightDelay, [this, &child] { MoveHighlight(child); });

@@ -41,7 +41,11 @@ std::string TranslateFormat(std::string_view phrase, std::initializer_list<std::
 
 std::string AnswerLetter(int index) {
     static constexpr const char* kPhrases[] = {"LetterA", "LetterB", "LetterC", "LetterD"};
-    return platform::Translate(kPhrases[index >= 0 && index < 3 ? index : 3]);
+    static constexpr const char* kLatin[] = {"A", "B", "C", "D"};
+    std::size_t i = index >= 0 && index < 3 ? static_cast<std::size_t>(index) : 3;
+    // Without phrases (or with a phrase name for a translation) the Latin letters still tell answers apart.
+    std::string letter = platform::Translate(kPhrases[i]);
+    return letter.empty() || letter == kPhrases[i] ? kLatin[i] : letter;
 }
 
 }  // namespace quiz

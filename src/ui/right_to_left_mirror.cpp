@@ -15,8 +15,9 @@ void Mirror(engine::Node& node) {
         for (auto& component : n.components()) {
             auto* text = dynamic_cast<engine::Text*>(component.get());
             if (text == nullptr || text->hAlign() == engine::HAlign::Center) continue;
-            text->SetAlign(text->hAlign() == engine::HAlign::Left ? engine::HAlign::Right : engine::HAlign::Left,
-                           text->vAlign());
+            text->SetAlign(
+                text->hAlign() == engine::HAlign::Left ? engine::HAlign::Right : engine::HAlign::Left,
+                text->vAlign());
         }
         Mirror(n);
     }

@@ -134,7 +134,8 @@ def held_lock(work):
     file = os.path.join(folder, "prefs.sqlite3")
     other = sqlite3.connect(file, isolation_level=None)
     other.execute("BEGIN IMMEDIATE")
-    process = subprocess.Popen([BINARY, "--headless", "--profile", folder, "--script", "-"],
+    # A chosen language, so that the first start's language dialog does not take the presses.
+    process = subprocess.Popen([BINARY, "--headless", "--profile", folder, "--lang", "English", "--script", "-"],
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
     pending = [""]

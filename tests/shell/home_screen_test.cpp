@@ -55,6 +55,7 @@ class HomeScreenTest : public testing::UiTest {
         platform::Services().localization = localization;
         platform::Services().analytics = recorder;
         platform::Services().leaderboard = recorder;
+        Prefs::SetLanguageIndex(1);  // chosen before: no language dialog, but where a test says so
     }
     ~HomeScreenTest() override { Music::Reset(); }
 
@@ -89,7 +90,8 @@ TEST_F(HomeScreenTest, StartSetsTheStoredLanguagePlaysHomeMusicRunsTheUpkeepAndC
 }
 
 TEST_F(HomeScreenTest, TheVeryFirstStartAsksForALanguageATenthOfASecondLater) {
-    Build({DialogType::SelectLanguage});
+    store->DeleteKey("current_language");
+    Build({});
     Advance(0.05);
     EXPECT_FALSE(Showing(DialogType::SelectLanguage));
     Advance(0.1);

@@ -2,7 +2,8 @@
 // The home screen with its balances and the stake dialog, built by the app's own app::BuildHomeScene, on
 // a fresh profile: the real SQLite store and cipher in a temporary folder, a dialog controller on a
 // persistent node, a stand-in play screen that only says it was loaded, and the game's own data and
-// English phrases.
+// English phrases. A language is stored as chosen, so that the first start's language dialog stays
+// away, unless `firstStart` says otherwise.
 // Time runs in frames of 1/60 s; clicks go through the hit test like a player's.
 #include <cmath>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "platform/desktop/file_resources.h"
 #include "platform/desktop/json_localization.h"
 #include "platform/registry.h"
+#include "records/prefs.h"
 #include "records/user_level.h"
 #include "support/profile_harness.h"
 #include "ui/audio.h"
@@ -30,12 +32,13 @@ namespace support {
 class HomeHarness {
   public:
     // `level` and `coins` are stored before the screen is built; a negative amount keeps the default.
-    explicit HomeHarness(int level = 1, int coins = -1) {
+    explicit HomeHarness(int level = 1, int coins = -1, bool firstStart = false) {
         quiz::Music::Reset();
         platform::Services().resources = std::make_shared<platform::desktop::FileResources>(QL_TEST_DATA_DIR);
         platform::Services().localization = std::make_shared<platform::desktop::JsonLocalization>();
         quiz::Sound::listener() = [this](std::string_view name, float) { sounds.emplace_back(name); };
         quiz::UserLevel::SetUserLevel(level);
+        if (!firstStart) quiz::Prefs::SetLanguageIndex(1);
         if (coins >= 0) quiz::CurrencyController::SetBalance(0, coins);
         services.SetPersistent(true);
         services.Add<quiz::DialogController>();
