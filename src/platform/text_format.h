@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/plural.h"
 
@@ -70,6 +71,44 @@ inline std::string FormatText(std::string_view format, std::initializer_list<std
             }
         }
         out += c;
+    }
+    return out;
+}
+
+// One placeholder of a format text, as FormatText reads it.
+struct Placeholder {
+    std::size_t index = 0;
+    // The number of forms of a plural choice ("{0:coin|coins}" has 2); 0 for a plain "{0}".
+    int forms = 0;
+    bool operator==(const Placeholder&) const = default;
+};
+
+// The placeholders of `format` in order; escaped braces and text that is no placeholder are left out.
+inline std::vector<Placeholder> Placeholders(std::string_view format) {
+    std::vector<Placeholder> out;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        char c = format[i];
+        if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
+            ++i;
+            continue;
+        }
+        if (c != '{') continue;
+        std::size_t close = format.find('}', i + 1);
+        if (close == std::string_view::npos) break;
+        std::string_view inside = format.substr(i + 1, close - i - 1);
+        std::size_t colon = inside.find(':');
+        std::string_view digits = inside.substr(0, colon);
+        if (digits.empty() || digits.size() > 3 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        Placeholder p;
+        std::from_chars(digits.data(), digits.data() + digits.size(), p.index);
+        if (colon != std::string_view::npos) {
+            p.forms = 1;
+            for (char f : inside.substr(colon + 1)) p.forms += f == '|' ? 1 : 0;
+        }
+        out.push_back(p);
+        i = close;
     }
     return out;
 }

@@ -92,8 +92,8 @@ TEST(Qlint, ACharacterNoGameFontHasIsAFaultInQuestionsAndPhrasesAlike) {
     Write(root / "i18n" / "English.json",
           "{\n  \"Minus\": \"\u2212 1\",\n  \"Smile\": \"Hi \xF0\x9F\x98\x80\"\n}\n");
     Write(root / "i18n" / "French.json", "[\"Oui\"]");
-    Write(root / "i18n" / "German.json", "{\"Yes\": \"Ja\", \"No\": 0}");
-    Write(root / "i18n" / "Klingon.json", "{}");
+    Write(root / "i18n" / "German.json", "{\"Minus\": \"− 1\", \"Smile\": 0}");
+    Write(root / "i18n" / "Klingon.json", "{\"Minus\": \"-\", \"Smile\": \":)\"}");
 
     std::ostringstream out;
     int faults = qlint::LintQuestionBank(root / "questions", out) + qlint::LintPhrases(root / "i18n", out);
@@ -104,13 +104,52 @@ TEST(Qlint, ACharacterNoGameFontHasIsAFaultInQuestionsAndPhrasesAlike) {
         q + "Questions_3.txt:1: U+E000 in the question is in no font the game installs",
         p + "English.json:3: U+1F600 in phrase Smile is in no font the game installs",
         p + "French.json:1: not a JSON object of phrases",
-        p + "German.json:1: phrase No is not a text",
+        p + "German.json:1: phrase Smile is not a text",
         p + "Klingon.json:1: not one of the game's languages",
     };
     for (const auto& line : expected)
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n---\n" << report;
     EXPECT_EQ(report.find("U+2212"), std::string::npos) << report;
     EXPECT_EQ(faults, 6) << report;
+}
+
+// Each language has exactly English's phrases, and in each the numbers English fills in; a plural
+// choice has the forms of its language.
+TEST(Qlint, EveryLanguageHasEnglishsPhrasesWithEnglishsPlaceholders) {
+    support::TempDir dir;
+    const fs::path& root = dir.path();
+    Write(
+        root / "English.json",
+        R"({"Play": "Play", "Won": "Games won: {0}", "Cost": "{0} {0:ruby|rubies} of {1}", "Brace": "{{0}}"})");
+    Write(
+        root / "French.json",
+        R"({"Play": "Jouer", "Won": "Parties gagnées : {0}", "Cost": "{1} : {0} rubis", "Brace": "{{0}}"})");
+    Write(root / "Russian.json",
+          R"({"Play": "Играть", "Won": "Побед: {1}", "Cost": "{0} {0:рубин|рубина} из {1}", "Extra": "x"})");
+    Write(root / "Hungarian.json",
+          R"({"Play": "Játék", "Won": "Nyert: {0}", "Cost": "{0} rubin", "Brace": "{0}"})");
+
+    std::ostringstream out;
+    int faults = qlint::LintPhrases(root, out);
+    std::string report = out.str();
+    const std::string p = root.string() + "/";
+    const std::string expected[] = {
+        p + "Russian.json:1: phrase Won has the placeholders {1}; English has {0}",
+        p + "Russian.json:1: phrase Cost: a plural choice of 2 forms; Russian has 3",
+        p + "Russian.json:1: phrase Extra is not one of English's",
+        p + "Russian.json:1: phrase Brace of English is missing",
+        p + "Hungarian.json:1: phrase Cost has the placeholders {0}; English has {0} {1}",
+        p + "Hungarian.json:1: phrase Brace has the placeholders {0}; English has none",
+    };
+    for (const auto& line : expected)
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n---\n" << report;
+    EXPECT_EQ(report.find("French.json"), std::string::npos) << "the order of placeholders is free";
+    EXPECT_EQ(faults, 6) << report;
+
+    fs::remove(root / "English.json");
+    std::ostringstream again;
+    EXPECT_GE(qlint::LintPhrases(root, again), 1);
+    EXPECT_NE(again.str().find("English.json:1: missing"), std::string::npos) << again.str();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/plural.h"
+#include "platform/text_format.h"
 #include "platform/trim.h"
 #include "questions/question_file.h"
 #include "records/prefs.h"
@@ -178,8 +180,10 @@ class Linter {
         }
     }
 
-    // One phrase file: a JSON object of texts, each valid UTF-8 that the game's fonts can draw.
-    void Phrases(const fs::path& file) {
+    // One phrase file: a JSON object of texts, each valid UTF-8 that the game's fonts can draw, with
+    // exactly the phrases of `english` (when given) and in each the placeholders English has; a plural
+    // choice has as many forms as the file's language.
+    void Phrases(const fs::path& file, const nlohmann::json* english) {
         std::string language = file.stem().string();
         if (std::find(quiz::Prefs::LANGUAGES.begin(), quiz::Prefs::LANGUAGES.end(), language) ==
             quiz::Prefs::LANGUAGES.end()) {
@@ -203,12 +207,48 @@ class Linter {
                 continue;
             }
             for (char32_t cp : Undrawable(phrase)) Fault(file, line, Describe(cp, "phrase " + name));
+            auto placeholders = platform::Placeholders(phrase);
+            int forms = platform::PluralFormCount(language);
+            for (const auto& p : placeholders) {
+                if (p.forms != 0 && p.forms != forms) {
+                    Fault(file, line,
+                          "phrase " + name + ": a plural choice of " + std::to_string(p.forms) +
+                              (p.forms == 1 ? " form; " : " forms; ") + language + " has " +
+                              std::to_string(forms));
+                }
+            }
+            if (english == nullptr) continue;
+            if (!english->contains(name)) {
+                Fault(file, line, "phrase " + name + " is not one of English's");
+                continue;
+            }
+            const auto& theirs = (*english)[name];
+            if (!theirs.is_string()) continue;
+            std::string mine = Indexes(placeholders),
+                        wanted = Indexes(platform::Placeholders(theirs.get<std::string>()));
+            if (mine != wanted) {
+                Fault(file, line,
+                      "phrase " + name + " has the placeholders " + mine + "; English has " + wanted);
+            }
+        }
+        if (english == nullptr) return;
+        for (auto& [name, value] : english->items()) {
+            if (!json.contains(name)) Fault(file, 1, "phrase " + name + " of English is missing");
         }
     }
 
     int faults() const { return faults_; }
 
   private:
+    // The numbers a text's placeholders use, each once, as "{0} {1}" ("none" without any).
+    static std::string Indexes(const std::vector<platform::Placeholder>& placeholders) {
+        std::set<std::size_t> indexes;
+        for (const auto& p : placeholders) indexes.insert(p.index);
+        std::string out;
+        for (std::size_t i : indexes) out += (out.empty() ? "{" : " {") + std::to_string(i) + "}";
+        return out.empty() ? "none" : out;
+    }
+
     // 1-based line of the first `needle` in `text`, 1 when it is not there.
     static int LineOf(const std::string& text, const std::string& needle) {
         auto at = text.find(needle);
@@ -284,7 +324,18 @@ int LintPhrases(const fs::path& folder, std::ostream& out) {
     }
     if (error) linter.Fault(folder, 1, "not a folder of phrase files");
     std::sort(files.begin(), files.end());
-    for (const auto& file : files) linter.Phrases(file);
+    // Every language has the phrases English has, and English checks only itself.
+    std::optional<nlohmann::json> english;
+    fs::path englishFile = folder / "English.json";
+    if (auto text = ReadAll(englishFile)) {
+        auto json = nlohmann::json::parse(*text, nullptr, false);
+        if (json.is_object()) english = std::move(json);
+    } else if (!files.empty()) {
+        linter.Fault(englishFile, 1, "missing: the other languages' phrases cannot be checked");
+    }
+    for (const auto& file : files) {
+        linter.Phrases(file, english && file.filename() != "English.json" ? &*english : nullptr);
+    }
     linter.Flush();
     return linter.faults();
 }
