@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/desktop/json_localization.h"
@@ -88,6 +89,42 @@ TEST(FormatText, FillsNumberedPlaceholdersAndLeavesFaultyOnesVisible) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::FormatText(c.format, {"7", "15"}), c.expected) << c.format;
+}
+
+TEST(FormatText, PicksThePluralFormOfTheLanguageForTheNumberGiven) {
+    struct Case {
+        const char* language;
+        const char* format;
+        const char* number;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"English", "{0} {0:coin|coins}", "1", "1 coin"},
+        {"English", "{0} {0:coin|coins}", "0", "0 coins"},
+        {"English", "{0} {0:coin|coins}", "-1", "-1 coin"},
+        {"French", "{0} {0:pièce|pièces}", "0", "0 pièce"},
+        {"French", "{0} {0:pièce|pièces}", "2", "2 pièces"},
+        {"Russian", "{0} {0:монету|монеты|монет}", "21", "21 монету"},
+        {"Russian", "{0} {0:монету|монеты|монет}", "22", "22 монеты"},
+        {"Russian", "{0} {0:монету|монеты|монет}", "12", "12 монет"},
+        {"Russian", "{0} {0:монету|монеты|монет}", "111", "111 монет"},
+        {"Russian", "{0} {0:монету|монеты|монет}", "1000", "1000 монет"},
+        {"Romanian", "{0} {0:monedă|monede|de monede}", "19", "19 monede"},
+        {"Romanian", "{0} {0:monedă|monede|de monede}", "20", "20 de monede"},
+        {"Romanian", "{0} {0:monedă|monede|de monede}", "101", "101 monede"},
+        {"Arabic", "{0:# عملة|عملة واحدة|عملتين|# عملات|# عملة|# عملة}", "1", "عملة واحدة"},
+        {"Arabic", "{0:# عملة|عملة واحدة|عملتين|# عملات|# عملة|# عملة}", "2", "عملتين"},
+        {"Arabic", "{0:# عملة|عملة واحدة|عملتين|# عملات|# عملة|# عملة}", "103", "103 عملات"},
+        {"Arabic", "{0:# عملة|عملة واحدة|عملتين|# عملات|# عملة|# عملة}", "11", "11 عملة"},
+        {"Vietnamese", "{0} {0:xu}", "7", "7 xu"},
+        // Not a whole number, or forms left out: the last form there is.
+        {"English", "{0} {0:coin|coins}", "1.5", "1.5 coins"},
+        {"Russian", "{0} {0:монету}", "5", "5 монету"},
+        {"English", "{0:coin|coins", "1", "{0:coin|coins"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::FormatText(c.format, {c.number}, c.language), c.expected) << c.language << " " << c.number;
+    EXPECT_EQ(platform::PluralForm("Russian", std::numeric_limits<std::int64_t>::min()), 2) << "no overflow";
 }
 
 // The game looks these up or binds texts to them.
