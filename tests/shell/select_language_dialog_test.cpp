@@ -45,7 +45,9 @@ class DeviceLocale {
 
 struct Events final : platform::Analytics {
     std::vector<std::string> names;
-    void LogEvent(std::string_view name, const platform::AnalyticsParams&) override { names.emplace_back(name); }
+    void LogEvent(std::string_view name, const platform::AnalyticsParams&) override {
+        names.emplace_back(name);
+    }
 };
 
 // The home screen on a profile that has never stored a language, with the shipped phrases.
@@ -110,10 +112,11 @@ TEST_F(LanguageDialogTest, TheFirstStartOpensItOnTheDevicesLanguageAndHighlights
     EXPECT_TRUE(Highlights(5));
     // One button per language, each named in its own language.
     std::vector<std::string> names;
-    for (int i = 0; i < Prefs::LANGUAGE_COUNT; ++i) names.push_back(TextOf("languageButton" + std::to_string(i)));
-    EXPECT_EQ(names, (std::vector<std::string>{"Deutsch", "English", "Español", "Français", "Italiano", "Magyar",
-                                               "Português", "Română", "Tiếng Việt", "Русский", "العربية",
-                                               "हिन्दी"}));
+    for (int i = 0; i < Prefs::LANGUAGE_COUNT; ++i)
+        names.push_back(TextOf("languageButton" + std::to_string(i)));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Deutsch", "English", "Español", "Français", "Italiano", "Magyar",
+                                        "Português", "Română", "Tiếng Việt", "Русский", "العربية", "हिन्दी"}));
 }
 
 TEST_F(LanguageDialogTest, AChoiceSwitchesEveryTextAtOnceIncludingTheDialogsOwnAndKeepsTheCaches) {
@@ -148,9 +151,8 @@ TEST_F(LanguageDialogTest, ClosingWithoutAChoiceStoresTheDerivedLanguageAndTheNe
         const char* how;
         std::vector<std::string> events;
     };
-    const Case cases[] = {{"closeButton", {"SelectLanguage_Italian"}},
-                          {"okButton", {"SelectLanguage_Italian"}},
-                          {"back", {}}};
+    const Case cases[] = {
+        {"closeButton", {"SelectLanguage_Italian"}}, {"okButton", {"SelectLanguage_Italian"}}, {"back", {}}};
     DeviceLocale italian("it_IT.UTF-8");
     for (const Case& c : cases) {
         store->DeleteKey("current_language");

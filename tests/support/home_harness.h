@@ -25,6 +25,7 @@
 #include "support/profile_harness.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
+#include "ui/phrases.h"
 #include "ui/scene_index.h"
 
 namespace support {
@@ -36,6 +37,7 @@ class HomeHarness {
         quiz::Music::Reset();
         platform::Services().resources = std::make_shared<platform::desktop::FileResources>(QL_TEST_DATA_DIR);
         platform::Services().localization = std::make_shared<platform::desktop::JsonLocalization>();
+        quiz::InstallPhraseResolver();
         quiz::Sound::listener() = [this](std::string_view name, float) { sounds.emplace_back(name); };
         quiz::UserLevel::SetUserLevel(level);
         if (!firstStart) quiz::Prefs::SetLanguageIndex(1);
@@ -52,6 +54,7 @@ class HomeHarness {
         Frame();
     }
     ~HomeHarness() {
+        engine::Text::PhraseResolver() = nullptr;
         quiz::Sound::listener() = nullptr;
         quiz::Music::Reset();
     }

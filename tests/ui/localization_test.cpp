@@ -123,7 +123,8 @@ TEST(FormatText, PicksThePluralFormOfTheLanguageForTheNumberGiven) {
         {"English", "{0:coin|coins", "1", "{0:coin|coins"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::FormatText(c.format, {c.number}, c.language), c.expected) << c.language << " " << c.number;
+        EXPECT_EQ(platform::FormatText(c.format, {c.number}, c.language), c.expected)
+            << c.language << " " << c.number;
     EXPECT_EQ(platform::PluralForm("Russian", std::numeric_limits<std::int64_t>::min()), 2) << "no overflow";
 }
 
