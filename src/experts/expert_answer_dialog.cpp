@@ -166,6 +166,7 @@ ExpertAnswerDialog& BuildExpertAnswerDialog(engine::Node& parent) {
     ui::AddPicture(badge, "expert_answer_badge");
     auto& letter = ui::AddText(badge, "answerText", {}, {0.5f, 0.5f}, {110, 110}, 84, ui::kDarkText);
     letter.SetFont(FontRole::Bold);
+    letter.SetMinFontSize(60);  // a taller face (Arabic) shrinks a little instead of spilling over
 
     auto& sentence = ui::AddText(panel, "helpText", {}, {0.5f, 0.68f}, {780, 200}, 46, ui::kLightText);
     sentence.SetMinFontSize(28);

@@ -182,6 +182,7 @@ AskAudienceDialog& BuildAskAudienceDialog(engine::Node& parent, engine::Node& an
         auto& letter = ui::AddText(column, "Letter", {}, {0.5f, 1}, {100, 70}, 52, ui::kGold);
         letter.node().SetPosition({0, -42});
         letter.SetFont(FontRole::Bold);
+        letter.SetMinFontSize(40);  // a taller face (Arabic) shrinks a little instead of spilling over
         letter.SetText(AnswerLetter(i));
     }
     columns.Add<RightToLeftMirror>();  // Arabic reads the answers from the right

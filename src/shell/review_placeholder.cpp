@@ -25,6 +25,7 @@ void BuildReviewPlaceholder(engine::Node& root) {
 
     auto& title = ui::AddText(screen, "titleText", "Review", {0.5f, 0.3f}, {900, 160}, 110, ui::kGold);
     title.SetFont(engine::FontRole::Bold);
+    title.SetMinFontSize(70);
     auto& message = ui::AddText(screen, "messageText", "ReviewSoon", {0.5f, 0.42f}, {860, 240}, 50);
     message.SetMinFontSize(30);
 
