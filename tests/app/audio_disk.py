@@ -16,7 +16,9 @@ from pathlib import Path
 
 class Game:
     def __init__(self, binary, profile, env, *flags):
-        self.process = subprocess.Popen([binary, "--headless", "--profile", str(profile), *flags, "--script", "-"],
+        # A chosen language: the first start's language dialog would take the presses.
+        self.process = subprocess.Popen([binary, "--headless", "--profile", str(profile), "--lang", "English",
+                                         *flags, "--script", "-"],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                         text=True, bufsize=1, env=env)
         self.lines = queue.Queue()

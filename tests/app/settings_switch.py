@@ -9,8 +9,9 @@ from pathlib import Path
 
 
 def run(binary, profile, script):
-    done = subprocess.run([binary, "--headless", "--profile", str(profile), "--script", "-"], input=script,
-                          capture_output=True, text=True, timeout=60)
+    # A chosen language: the first start's language dialog would take the presses.
+    done = subprocess.run([binary, "--headless", "--profile", str(profile), "--lang", "English", "--script", "-"],
+                          input=script, capture_output=True, text=True, timeout=60)
     if done.returncode != 0:
         sys.exit("FAILED: %s%s" % (done.stdout, done.stderr))
     return done.stdout
