@@ -24,12 +24,14 @@
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "platform/store.h"
+#include "questions/game_state.h"
 #include "records/prefs.h"
 #include "records/protected_prefs.h"
 #include "render/window.h"
 #include "review/portuguese_repair.h"
 #include "shell/home_screen.h"
 #include "shell/review_placeholder.h"
+#include "shell/settings_dialog.h"
 #include "ui/dialog_controller.h"
 #include "ui/phrases.h"
 #include "ui/scene_index.h"
@@ -39,6 +41,9 @@ namespace app {
 void BuildHomeScene(engine::Node& root) {
     quiz::HomeScreen home = quiz::BuildHomeScreen(root);
     home.controller.questionBankUpkeep = [] { quiz::PortugueseRepair::UpdateDifficultyForPortuguese(); };
+    if (auto* settings = home.dialogs.GetInChildren<quiz::SettingsDialog>()) {
+        settings->emptyQuestionCaches = [] { quiz::GameState::Clear(); };
+    }
     home.coinBalanceText.Add<quiz::CurrencyBallance>(0);
     home.rubyBalanceText.Add<quiz::CurrencyBallance>(1);
     quiz::BuildBetDialog(home.dialogs);

@@ -3,6 +3,7 @@
 #include "ui/ok_dialog.h"
 #include "ui/on_off_switch.h"
 #include "ui/pause_dialog.h"
+#include "ui/right_to_left_mirror.h"
 #include "ui/toast.h"
 #include "ui/yes_no_dialog.h"
 
@@ -147,6 +148,7 @@ PauseDialog& BuildPauseDialog(Node& parent) {
     b.Switch("sound", "Sound", {0.74f, 0.54f});
     b.Button("yesButton", "Menu", {0.28f, 0.84f}, {360, 130}, kSecondaryButton);
     b.Button("noButton", "Resume", {0.72f, 0.84f});
+    b.panel().Add<RightToLeftMirror>();  // Arabic reads each switch's label first, at the right
     return b.Finish<PauseDialog>();
 }
 

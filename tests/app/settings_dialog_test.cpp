@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "questions/game_state.h"
+#include "records/prefs.h"
 #include "records/protected_prefs.h"
 #include "support/home_harness.h"
+#include "support/play_harness.h"
 #include "ui/audio.h"
+#include "ui/dropdown.h"
 #include "ui/t_button.h"
 
 namespace quiz {
@@ -96,6 +100,89 @@ TEST(SettingsDialog, TheHomeScreensCombinedSwitchTurnsSoundAndMusicOffAndOnAndTh
     EXPECT_FALSE(Sound::effectsMuted());
     EXPECT_EQ(Music::currentType(), Music::Type::Home);
     EXPECT_EQ(home.sounds.back(), "music:Home") << "the current phase's track comes back";
+}
+
+// --- the language list ---
+
+class SettingsLanguages : public ::testing::Test {
+  protected:
+    SettingsLanguages() {
+        platform::Services().analytics = events;
+        GameState::totalQuestions[4] = 40;  // a question file read in the language the dialog opened with
+    }
+    ~SettingsLanguages() override { GameState::Clear(); }
+    SettingsDialog& Open() {
+        home.Click("showSettingsButton");
+        home.Advance(0.4);
+        return *home.controller().GetDialog<SettingsDialog>(DialogType::Settings);
+    }
+    void Choose(int entry) {
+        ASSERT_TRUE(home.Click("languageDropdown"));
+        home.Frame();
+        ASSERT_TRUE(home.Click("languageEntry" + std::to_string(entry)));
+        home.Frame();
+    }
+    void CloseIt() {
+        home.Click("Settings/Panel/closeButton");
+        home.Advance(0.4);
+    }
+    std::vector<std::string> Events() const {
+        std::vector<std::string> names;
+        for (auto& e : events->events) names.push_back(e.name);
+        return names;
+    }
+
+    support::HomeHarness home;
+    std::shared_ptr<support::RecordingAnalytics> events = std::make_shared<support::RecordingAnalytics>();
+};
+
+TEST_F(SettingsLanguages, ShowsTheStoredLanguageAndEntryOneForAnIndexTheListLacks) {
+    struct Case {
+        int stored;
+        int entry;
+        const char* caption;
+    };
+    for (const Case& c :
+         {Case{6, 9, "Русский"}, Case{0, 10, "العربية"}, Case{42, 1, "English"}, Case{-1, 1, "English"}}) {
+        Prefs::SetLanguageIndex(c.stored);
+        SettingsDialog& dialog = Open();
+        EXPECT_EQ(dialog.dropdown->value(), c.entry) << c.stored;
+        EXPECT_EQ(home.Text("languageDropdown"), c.caption) << c.stored;
+        EXPECT_EQ(dialog.GetDropdownIndex(c.stored), c.entry) << c.stored;
+        EXPECT_EQ(Prefs::LanguageIndex(), c.stored) << "showing stores nothing";
+        CloseIt();
+        EXPECT_TRUE(Events().empty()) << c.stored;
+        EXPECT_EQ(GameState::totalQuestions.count(4), 1u) << c.stored;
+    }
+}
+
+TEST_F(SettingsLanguages, AChoiceSwitchesTheTextsAtOnceAndClosingEmptiesTheCachesAndReportsItOnce) {
+    Open();
+    Choose(3);  // Français
+    EXPECT_EQ(Prefs::LanguageIndex(), 2);
+    EXPECT_EQ(home.Text("playButton"), "Jouer") << "behind the dialog, at once";
+    EXPECT_EQ(home.Text("Settings/Panel/title"), "Réglages");
+    EXPECT_EQ(home.Text("languageDropdown"), "Français");
+    EXPECT_FALSE(home.Visible("languageList"));
+    EXPECT_EQ(GameState::totalQuestions.count(4), 1u) << "only closing empties the caches";
+    Choose(0);  // Deutsch
+    CloseIt();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"SelectLanguage_German"}));
+    EXPECT_TRUE(GameState::totalQuestions.empty());
+    EXPECT_EQ(home.Text("playButton"), "Spielen");
+}
+
+TEST_F(SettingsLanguages, ChangingAndChangingBackBeforeClosingSendsNothingAndKeepsTheCaches) {
+    Open();
+    Choose(10);  // العربية
+    EXPECT_EQ(home.Text("playButton"), "العب");
+    Choose(1);    // English again
+    home.driver.Back();  // closes the dialog as the close button does
+    home.Advance(0.4);
+    EXPECT_FALSE(home.Visible("Settings"));
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(GameState::totalQuestions.count(4), 1u);
+    EXPECT_EQ(home.Text("playButton"), "Play");
 }
 
 }  // namespace
