@@ -101,8 +101,9 @@ SelectLanguageDialog& BuildSelectLanguageDialog(engine::Node& parent) {
     grid.Stretch();
     const auto& order = LanguageOrder();
     for (std::size_t i = 0; i < order.size(); ++i) {
+        std::size_t row = i / 2;  // two to a row
         float x = i % 2 == 0 ? 0.27f : 0.73f;
-        float y = 0.215f + 0.112f * static_cast<float>(i / 2);
+        float y = 0.215f + 0.112f * static_cast<float>(row);
         engine::Node& button = grid.AddChild("languageButton" + std::to_string(i));
         button.SetAnchor({x, y});
         button.SetSize(kButton);
