@@ -176,7 +176,7 @@ TEST_F(SettingsLanguages, ChangingAndChangingBackBeforeClosingSendsNothingAndKee
     Open();
     Choose(10);  // العربية
     EXPECT_EQ(home.Text("playButton"), "العب");
-    Choose(1);    // English again
+    Choose(1);           // English again
     home.driver.Back();  // closes the dialog as the close button does
     home.Advance(0.4);
     EXPECT_FALSE(home.Visible("Settings"));
