@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 
 #include "platform/desktop/file_resources.h"
-#include "platform/desktop/read_file.h"
+#include "platform/desktop/file_io.h"
 #include "platform/log.h"
 
 namespace render {

@@ -7,7 +7,7 @@
 #include <future>
 
 #include "platform/desktop/file_resources.h"
-#include "platform/desktop/read_file.h"
+#include "platform/desktop/file_io.h"
 #include "platform/registry.h"
 #include "support/profile_harness.h"
 

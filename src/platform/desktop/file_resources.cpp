@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/desktop/read_file.h"
+#include "platform/desktop/file_io.h"
 #include "platform/log.h"
 
 namespace platform::desktop {

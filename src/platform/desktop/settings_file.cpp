@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/desktop/read_file.h"
+#include "platform/desktop/file_io.h"
 #include "platform/log.h"
 
 namespace platform::desktop {

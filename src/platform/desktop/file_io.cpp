@@ -1,4 +1,4 @@
-#include "platform/desktop/read_file.h"
+#include "platform/desktop/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,6 +61,28 @@ FileText ReadRegularFile(const std::filesystem::path& file, std::uintmax_t maxBy
     if (have > maxBytes) return Fault(ReadFault::TooLarge, tooLarge);
     text.resize(have);
     return {std::move(text), ReadFault::None, {}};
+}
+
+bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string* why) {
+    auto fail = [why](int error) {
+        if (why != nullptr) *why = std::strerror(error);
+        return false;
+    };
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return fail(errno);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int error = n < 0 ? errno : EIO;
+            close(fd);
+            return fail(error);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (close(fd) != 0) return fail(errno);
+    return true;
 }
 
 bool IsNameInsideFolder(std::string_view name) {
