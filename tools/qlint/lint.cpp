@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/desktop/file_io.h"
+#include "platform/desktop/file_resources.h"
 #include "platform/plural.h"
 #include "platform/text_format.h"
 #include "platform/trim.h"
@@ -89,12 +90,9 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+// Read as the game reads its questions: regular files only, within the same cap.
+platform::desktop::FileText ReadAll(const fs::path& file) {
+    return platform::desktop::ReadRegularFile(file, platform::desktop::FileResources::CapFor("questions/"));
 }
 
 class Linter {
@@ -132,12 +130,16 @@ class Linter {
         std::map<std::string, std::string> seen;  // folded question → where it first appeared
         for (int rung = 1; rung <= kRungs; ++rung) {
             fs::path file = folder / ("Questions_" + std::to_string(rung) + ".txt");
-            auto text = ReadAll(file);
-            if (!text) {
+            auto read = ReadAll(file);
+            if (read.fault == platform::desktop::ReadFault::Missing) {
                 Fault(file, 1, "missing: every language has Questions_1.txt to Questions_15.txt");
                 continue;
             }
-            auto parsed = quiz::QuestionFile::Parse(*text);
+            if (!read.text) {
+                Fault(file, 1, "the game does not read it: " + read.why);
+                continue;
+            }
+            auto parsed = quiz::QuestionFile::Parse(*read.text);
             for (const auto& fault : parsed.faults) Fault(file, fault.line, fault.message);
             if (parsed.RecordCount() == 0) Fault(file, 1, "no complete record");
             records[rung - 1] = parsed.RecordCount();
@@ -160,7 +162,7 @@ class Linter {
     }
 
     void Mapping(const fs::path& file) {
-        auto text = ReadAll(file);
+        auto text = ReadAll(file).text;
         if (!text) return;
         std::vector<std::pair<std::string, int>> lines;
         std::istringstream in(*text);
