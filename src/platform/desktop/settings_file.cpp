@@ -26,7 +26,7 @@ class FlatObjectReader final : public nlohmann::json_sax<json> {
     bool binary(binary_t&) override { return Refuse("holds binary data"); }
     bool start_object(std::size_t) override {
         if (depth_++ == 0) return true;
-        return Refuse("the value of \"" + key_ +
+        return Refuse("the value of \"" + key_.substr(0, 60) +
                       "\" is an object; only texts, numbers and booleans are settings");
     }
     bool end_object() override {
@@ -35,7 +35,7 @@ class FlatObjectReader final : public nlohmann::json_sax<json> {
     }
     bool start_array(std::size_t) override {
         if (depth_ == 0) return Refuse("it is an array, not an object");
-        return Refuse("the value of \"" + key_ +
+        return Refuse("the value of \"" + key_.substr(0, 60) +
                       "\" is an array; only texts, numbers and booleans are settings");
     }
     bool end_array() override { return true; }
