@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             platform::FormatText(text, {"1", "two", "{0}"});
         }
     }
-    FUZZ_CHECK(phrases.Translate("NoSuchPhraseAnywhere").empty());
+    if (!json.is_object() || !json.contains("NoSuchPhraseAnywhere"))
+        FUZZ_CHECK(phrases.Translate("NoSuchPhraseAnywhere").empty());
     return 0;
 }
