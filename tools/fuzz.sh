@@ -22,7 +22,7 @@ run_one() {
   [[ $name == script ]] && dict=tests/fuzz/script.dict
   mkdir -p "$build/corpus/$name"
   # -timeout: no single input may take over 10 s; -rss_limit_mb: none may grow past 2 GiB.
-  "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="$dict" -print_final_stats=1 -artifact_prefix="$build/findings/$name-" \
     "$build/corpus/$name" "tests/fuzz/corpus/$name" > "$build/logs/$name.log" 2>&1
   local status=$?
