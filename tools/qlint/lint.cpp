@@ -90,9 +90,9 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
-// Read as the game reads its questions: regular files only, within the same cap.
-platform::desktop::FileText ReadAll(const fs::path& file) {
-    return platform::desktop::ReadRegularFile(file, platform::desktop::FileResources::CapFor("questions/"));
+// Read as the game reads its data: regular files only, within the cap of their kind ("questions/", "i18n/").
+platform::desktop::FileText ReadAll(const fs::path& file, std::string_view kind = "questions/") {
+    return platform::desktop::ReadRegularFile(file, platform::desktop::FileResources::CapFor(kind));
 }
 
 class Linter {
@@ -191,7 +191,7 @@ class Linter {
             quiz::Prefs::LANGUAGES.end()) {
             Fault(file, 1, "not one of the game's languages");
         }
-        auto text = ReadAll(file);
+        auto text = ReadAll(file, "i18n/").text;
         auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (!json.is_object()) {
             Fault(file, 1, "not a JSON object of phrases");
