@@ -2,8 +2,8 @@
 
 #include <SDL_image.h>
 
-#include "platform/desktop/file_resources.h"
 #include "platform/desktop/file_io.h"
+#include "platform/desktop/file_resources.h"
 #include "platform/log.h"
 
 namespace render {

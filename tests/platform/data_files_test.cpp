@@ -6,8 +6,8 @@
 #include <fstream>
 #include <future>
 
-#include "platform/desktop/file_resources.h"
 #include "platform/desktop/file_io.h"
+#include "platform/desktop/file_resources.h"
 #include "platform/registry.h"
 #include "support/profile_harness.h"
 

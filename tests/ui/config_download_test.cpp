@@ -105,8 +105,7 @@ TEST_F(ConfigDownloadTest, FailedOrUnusableAnswersLeaveThePreviousConfigurationS
         {"empty", nullptr},
         {"missing", "Error: GetDataFromServer - HTTP 404"},
         {"garbage", "Error: GetDataFromServer - invalid configuration: not JSON"},
-        {"wrongtype",
-         "Error: GetDataFromServer - invalid configuration: adPeriod is not a whole number"},
+        {"wrongtype", "Error: GetDataFromServer - invalid configuration: adPeriod is not a whole number"},
         {"negative",
          "Error: GetDataFromServer - invalid configuration: rewardedVideoAmount[0] is -500, not within 0 to "
          "1000000"},
