@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "platform/trim.h"
 #include "questions/question_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < file.lines.size(); ++i) {
         const std::string& line = file.lines[i];
         FUZZ_CHECK(!line.empty());
-        FUZZ_CHECK(quiz::TrimLine(line) == line);
+        FUZZ_CHECK(platform::Trim(line) == line);
         FUZZ_CHECK(file.lineNumbers[i] > lastLine);
         lastLine = file.lineNumbers[i];
         if (i % 6 == 5) {
