@@ -12,13 +12,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string why;
     auto values = platform::desktop::ParseSettingsText(text, &why);
     FUZZ_CHECK(values.has_value() == why.empty());
-    // The full reader as the reference, on inputs small enough for its tree.
+    // The full reader as the reference, on inputs small enough for its tree. It keeps only the last of
+    // repeated keys, so whether any value was an object or an array is noted as it reads.
     if (size > 4096) return 0;
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    bool flat = json.is_object();
-    if (flat) {
-        for (auto& [key, value] : json.items()) flat = flat && !value.is_structured();
-    }
+    bool nested = false;
+    auto note = [&nested](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        using Event = nlohmann::json::parse_event_t;
+        if (depth >= 1 && (event == Event::object_start || event == Event::array_start)) nested = true;
+        return true;
+    };
+    auto json = nlohmann::json::parse(text, note, false);
+    bool flat = json.is_object() && !nested;
     FUZZ_CHECK(values.has_value() == flat);
     if (!values) return 0;
     std::size_t set = 0;

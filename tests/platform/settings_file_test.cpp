@@ -40,6 +40,8 @@ TEST(SettingsText, AnythingButAFlatObjectOfScalarsIsRefusedWhole) {
     for (const auto& c :
          {Case{R"({"a": "x", "b": {"c": 1}})", "the value of \"b\" is an object"},
           Case{R"({"a": [1, 2]})", "the value of \"a\" is an array"},
+          // Repeated, the last value would win, but a file holding an object anywhere is no flat object.
+          Case{R"({"a": {"b": 1}, "a": "x"})", "the value of \"a\" is an object"},
           Case{deep, "the value of \"a\" is an array"}, Case{std::string(200000, '['), "it is an array"},
           Case{R"(["a"])", "it is an array"}, Case{R"("text")", "it is not an object"},
           Case{"7", "it is not an object"}, Case{"", "it is not JSON"},
