@@ -95,6 +95,7 @@ TEST(FileResources, ReadsOnlyRegularFilesBelowTheFolderWithinTheCapOfTheirKind) 
 TEST(FileResources, EachKindHasItsCap) {
     EXPECT_EQ(FileResources::CapFor("questions/English/Questions_1.txt"), 4u << 20);
     EXPECT_EQ(FileResources::CapFor("sprites/coin.svg"), 8u << 20);
+    EXPECT_EQ(FileResources::CapFor("audio/music_home.ogg"), 16u << 20);
     EXPECT_EQ(FileResources::CapFor("voices/English.txt"), 256u << 10);
     EXPECT_EQ(FileResources::CapFor("screens/play.json"), 1u << 20);
     EXPECT_EQ(FileResources::CapFor("i18n/English.json"), 1u << 20);

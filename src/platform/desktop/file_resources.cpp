@@ -10,9 +10,10 @@ namespace platform::desktop {
 
 std::uintmax_t FileResources::CapFor(std::string_view name) {
     // Ten times and more what the largest shipped file of each kind holds.
-    static constexpr std::array<std::pair<std::string_view, std::uintmax_t>, 5> kCaps = {{
+    static constexpr std::array<std::pair<std::string_view, std::uintmax_t>, 6> kCaps = {{
         {"questions/", 4u << 20},
         {"sprites/", 8u << 20},
+        {"audio/", 16u << 20},
         {"voices/", 256u << 10},
         {"i18n/", 1u << 20},
         {"screens/", 1u << 20},

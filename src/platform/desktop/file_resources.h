@@ -16,7 +16,8 @@ class FileResources final : public Resources {
     const std::filesystem::path& root() const { return root_; }
 
     // The largest file of a kind, by the name's first folder: questions 4 MiB, pictures ("sprites/")
-    // 8 MiB, voice catalogues 256 KiB, phrases ("i18n/"), screen data ("screens/") and anything else 1 MiB.
+    // 8 MiB, sound clips and music ("audio/") 16 MiB, voice catalogues 256 KiB, phrases ("i18n/"), screen
+    // data ("screens/") and anything else 1 MiB.
     static std::uintmax_t CapFor(std::string_view name);
 
   private:
