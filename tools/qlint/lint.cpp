@@ -329,7 +329,7 @@ int LintPhrases(const fs::path& folder, std::ostream& out) {
     // Every language has the phrases English has, and English checks only itself.
     std::optional<nlohmann::json> english;
     fs::path englishFile = folder / "English.json";
-    if (auto text = ReadAll(englishFile)) {
+    if (auto text = ReadAll(englishFile, "i18n/").text) {
         auto json = nlohmann::json::parse(*text, nullptr, false);
         if (json.is_object()) english = std::move(json);
     } else if (!files.empty()) {
