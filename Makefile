@@ -33,6 +33,7 @@ check: format-check
 	cmake --preset clang
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang -j $(JOBS)
+	$(MAKE) fuzz-smoke
 
 format-check:
 	clang-format --dry-run -Werror $(CXX_FILES)
@@ -45,3 +46,21 @@ bench: build
 
 clean:
 	rm -rf build
+
+# Fuzzing: the targets of tests/fuzz, built with clang into build/fuzz. `make test` runs each for
+# FUZZ_SECONDS (several at once), `make fuzz` for FUZZ_LONG_SECONDS; any finding fails.
+FUZZ_SECONDS ?= 20
+FUZZ_LONG_SECONDS ?= 900
+
+.PHONY: fuzz-build fuzz-smoke fuzz
+
+fuzz-build:
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz-smoke: fuzz-build
+	tools/fuzz.sh $(FUZZ_SECONDS) $(JOBS)
+
+fuzz: deps
+	@$(MAKE) --no-print-directory fuzz-build
+	tools/fuzz.sh $(FUZZ_LONG_SECONDS) $(JOBS)

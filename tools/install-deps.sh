@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libvorbis-dev sox
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3 locales
+  libclang-rt-14-dev
 )
 # A locale with a decimal comma: stored numbers must read back the same under it.
 test_locale="de_DE.UTF-8"

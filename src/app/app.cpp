@@ -17,7 +17,10 @@
 #include "platform/desktop/install_stores.h"
 #include "platform/desktop/json_localization.h"
 #include "platform/desktop/paths.h"
+#include "platform/desktop/process_environment.h"
 #include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/settings_file.h"
+#include "platform/desktop/system_clock.h"
 #include "platform/desktop/xdg_open_shell.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -140,6 +143,10 @@ void App::InstallPlatform() {
         std::make_shared<platform::desktop::FileLog>(profileDir_ / "quizladder.log", !options_.headless);
     if (error) platform::LogError("profile: cannot create " + profileDir_.string() + ": " + error.message());
 
+    services.environment = std::make_shared<platform::desktop::ProcessEnvironment>();
+    auto systemClock = std::make_shared<platform::desktop::SystemClock>();
+    services.clock = systemClock;
+
     auto settings = std::make_shared<platform::Settings>();
     platform::desktop::LoadSettingsFile(platform::desktop::DefaultSettingsFile(), *settings);
     services.settings = settings;
@@ -185,9 +192,8 @@ void App::InstallPlatform() {
 
     if (options_.headless) {
         // Simulated runs move the device clock with game time, and by script.
-        auto& system = platform::DeviceClock();
-        headlessClock_ =
-            std::make_shared<platform::ManualClock>(system.NowUnixSeconds(), system.LocalOffsetSeconds());
+        headlessClock_ = std::make_shared<platform::ManualClock>(systemClock->NowUnixSeconds(),
+                                                                 systemClock->LocalOffsetSeconds());
         services.clock = headlessClock_;
     }
 }

@@ -57,6 +57,9 @@ bool Bot::Act(int& gamesLeft) {
     auto& engine = driver_.engine();
 
     if (quiz::Dialog* dialog = dialogs->current()) return ActInDialog(*dialog, gamesLeft);
+    // Off the result: the next one is another game's.
+    resultSeen_ = false;
+    replayPressed_ = false;
     PlanLifelines();
 
     if (game->ladder.showing()) {
@@ -100,8 +103,12 @@ bool Bot::ActInDialog(quiz::Dialog& dialog, int& gamesLeft) {
                 ++result_.games;
                 if (game->currentQuestion > 15) ++result_.wins;
                 if (--gamesLeft <= 0) return false;
+            } else if (replayPressed_) {
+                // The result is still up after its replay: the wallet could not pay for one.
+                replayRefused_ = true;
+                return false;
             }
-            resultSeen_ = false;
+            replayPressed_ = true;
             return Click("replayButton");
         case quiz::DialogType::Continue:
             if (quiz::CurrencyController::GetBalance(1) >= quiz::ContinueDialog::CONTINUE_RUBY)
@@ -161,6 +168,12 @@ bool Bot::Play(int games) {
             continue;
         }
         if (gamesLeft <= 0) break;
+        if (replayRefused_) {
+            platform::LogError("bot: the replay was refused (coins " +
+                               std::to_string(quiz::CurrencyController::GetBalance(0)) + ")");
+            result_.questions += quiz::Prefs::NumQuestions() - shownBefore;
+            return false;
+        }
         // Nothing to press: straight on to the next thing that is due, or to the end of the bot's thought.
         double next = engine.NextEventTime();
         if (answerAt_ >= 0) next = std::min(next, answerAt_);

@@ -70,6 +70,9 @@ class Bot {
     // the rung from which it is used; 0 for not in this game.
     int plannedGame_ = -1;
     std::array<int, 4> plan_{};
+    // Replay was pressed on the result on screen; seeing that result again means it was refused.
+    bool replayPressed_ = false;
+    bool replayRefused_ = false;
 };
 
 // Plays `games` games and prints the result line; 0 on success, 1 when the game got stuck.

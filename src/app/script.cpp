@@ -42,6 +42,11 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
             if (!ParseSeconds(argument, seconds, command == "clock"))
                 return fail(std::string(command) + ": expected seconds, got '" + std::string(argument) + "'");
             if (command == "wait") {
+                if (seconds > context.maxWaitSeconds) {
+                    return fail("wait: at most " +
+                                std::to_string(static_cast<long long>(context.maxWaitSeconds)) +
+                                " seconds at a time, got '" + std::string(argument) + "'");
+                }
                 driver.Advance(seconds);
             } else {
                 driver.MoveClock(seconds);

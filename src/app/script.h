@@ -16,6 +16,8 @@ namespace app {
 struct ScriptContext {
     // Writes a PNG of the current frame; false on failure.
     std::function<bool(const std::filesystem::path&)> screenshot;
+    // The longest `wait`: a day of game time runs in seconds; a longer one is a script error.
+    double maxWaitSeconds = 86400;
 };
 
 // Runs commands until `quit` or the end of the input: 0. A script error prints one line and gives 1.

@@ -333,26 +333,11 @@ void GameController::SetInteractableSupportButton(engine::Node* tr, bool on) {
 // --- records ---
 
 void GameController::LoadReviewQuestions() {
-    std::string text = Prefs::ReviewQuestions();
-    if (text.empty()) return;
-    if (auto stored = ReviewQuestions::FromJson(text)) {
-        listReviewQuestions = std::move(stored->listQuestions);
-    } else {
-        platform::LogError("review list: the stored list cannot be read; starting an empty one");
-    }
+    listReviewQuestions = ReviewList::Load(Prefs::LanguageIndex());
 }
 
 void GameController::UpdateReviewQuestions(int yourWrongAnswer) {
-    ReviewQuestion entry{question.questionNum, question.questionIndex, yourWrongAnswer};
-    // A second wrong answer to the same question after a continue keeps one entry, with the latest answer.
-    if (!listReviewQuestions.empty() && listReviewQuestions.back().num == entry.num &&
-        listReviewQuestions.back().index == entry.index) {
-        listReviewQuestions.back() = entry;
-    } else {
-        listReviewQuestions.push_back(entry);
-    }
-    ReviewQuestions document{listReviewQuestions};
-    Prefs::SetReviewQuestions(document.ToJson());
+    listReviewQuestions.Record({question.questionNum, question.questionIndex, yourWrongAnswer});
 }
 
 // --- widgets ---

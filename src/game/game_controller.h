@@ -29,7 +29,7 @@
 #include "game/lifelines.h"
 #include "game/play_screen_data.h"
 #include "questions/question.h"
-#include "review/review_questions.h"
+#include "review/review_list.h"
 
 namespace quiz {
 
@@ -77,7 +77,7 @@ class GameController : public engine::Behaviour {
     // The last wrongly chosen answer of this question; -1 when none.
     int lastAnswerIndex = -1;
     engine::TaskHandle loadQuestionTask, fillQuestionTask;
-    std::vector<ReviewQuestion> listReviewQuestions;
+    ReviewList listReviewQuestions;
 
     // Takes the screen data; the builder calls it before the first frame.
     void SetScreenData(const PlayScreenData& screenData) { data = screenData; }

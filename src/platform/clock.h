@@ -13,7 +13,7 @@ class Clock {
     virtual int LocalOffsetSeconds() const = 0;
 };
 
-// The installed clock; a system clock when none is installed.
+// The installed clock; with none installed, a clock that stands still (the desktop installs the real one).
 Clock& DeviceClock();
 
 // A clock that stands still until moved: tests and headless runs.

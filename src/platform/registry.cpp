@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/crypto.h"
+#include "platform/environment.h"
 #include "platform/http.h"
 #include "platform/leaderboard.h"
 #include "platform/localization.h"

@@ -8,6 +8,7 @@ namespace platform {
 class Log;
 class Resources;
 class Clock;
+class Environment;
 class Random;
 class Settings;
 class Localization;
@@ -23,6 +24,7 @@ struct Registry {
     std::shared_ptr<Log> log;
     std::shared_ptr<Resources> resources;
     std::shared_ptr<Clock> clock;
+    std::shared_ptr<Environment> environment;
     std::shared_ptr<Random> random;
     std::shared_ptr<Settings> settings;
     std::shared_ptr<Localization> localization;

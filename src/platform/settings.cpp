@@ -1,14 +1,13 @@
 #include "platform/settings.h"
 
-#include <cstdlib>
-
+#include "platform/environment.h"
 #include "platform/registry.h"
 
 namespace platform {
 
 std::string Settings::Get(std::string_view key, const char* env, std::string_view fallback) const {
     if (env != nullptr) {
-        if (const char* value = std::getenv(env)) return value;
+        if (auto value = EnvironmentVariable(env)) return *value;
     }
     if (auto it = values_.find(key); it != values_.end()) return it->second;
     return std::string(fallback);

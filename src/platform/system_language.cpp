@@ -1,23 +1,13 @@
 #include "platform/system_language.h"
 
-#include <cctype>
-#include <cstdlib>
-#include <string_view>
+#include "platform/environment.h"
+#include "platform/registry.h"
 
 namespace platform {
 
 std::string SystemLanguageCode() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value == nullptr || value[0] == '\0') continue;
-        std::string_view locale = value;
-        locale = locale.substr(0, locale.find_first_of("_.@"));
-        if (locale == "C" || locale == "POSIX") return "";
-        std::string code;
-        for (char c : locale) code.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-        return code;
-    }
-    return "";
+    auto& environment = Services().environment;
+    return environment ? environment->LanguageCode() : std::string();
 }
 
 }  // namespace platform

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-// From the desktop locale: LC_ALL, then LC_MESSAGES, then LANG, the first that is set and not empty
-// ("it_IT.UTF-8" gives "it"; "C" and "POSIX" give "").
+// The installed environment's language; empty when none is installed.
 std::string SystemLanguageCode();
 
 }  // namespace platform

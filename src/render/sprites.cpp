@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "platform/desktop/file_io.h"
+#include "platform/desktop/file_resources.h"
 #include "platform/log.h"
 
 namespace render {
@@ -43,20 +45,27 @@ bool AllOpaque(SDL_Surface* surface) {
 
 SDL_Surface* SpriteCache::Load(const std::string& name, int w, int h) {
     if (missing_.count(name) != 0) return nullptr;
-    auto svg = folder_ / (name + ".svg");
     SDL_Surface* surface = nullptr;
-    std::error_code error;
-    if (std::filesystem::exists(svg, error)) {
-        if (SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        }
+    std::string why;
+    // A name from screen data must not reach a file outside the sprite folder.
+    if (!platform::desktop::IsNameInsideFolder(name)) {
+        why = "not a name inside the sprite folder";
     } else {
-        auto png = folder_ / (name + ".png");
-        surface = IMG_Load(png.c_str());
+        const auto cap = platform::desktop::FileResources::CapFor("sprites/");
+        auto file = platform::desktop::ReadRegularFile(folder_ / (name + ".svg"), cap);
+        bool svg = file.fault != platform::desktop::ReadFault::Missing;
+        if (!svg) file = platform::desktop::ReadRegularFile(folder_ / (name + ".png"), cap);
+        if (file.text) {
+            SDL_RWops* rw = SDL_RWFromConstMem(file.text->data(), static_cast<int>(file.text->size()));
+            if (rw != nullptr) surface = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+            if (rw != nullptr) SDL_RWclose(rw);
+            if (surface == nullptr) why = IMG_GetError();
+        } else {
+            why = file.why;
+        }
     }
     if (surface == nullptr) {
-        platform::LogError("sprites: cannot load '" + name + "': " + IMG_GetError());
+        platform::LogError("sprites: cannot load '" + name + "': " + why);
         missing_[name] = true;
     }
     return surface;

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/frame_clock.h"
+#include "platform/desktop/file_io.h"
 #include "platform/log.h"
 #include "render/renderer.h"
 
@@ -25,6 +27,28 @@ bool InitLibraries(Uint32 sdlFlags) {
     }
     IMG_Init(IMG_INIT_PNG);
     return true;
+}
+
+// An SDL output that appends to a string: the PNG is made in memory and written out in one checked step,
+// because SDL's own file output drops the error of its last, buffered write.
+SDL_RWops* StringOutput(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* context, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(context->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* context) -> int {
+        SDL_FreeRW(context);
+        return 0;
+    };
+    return rw;
 }
 
 class WindowLoop {
@@ -275,8 +299,15 @@ bool SaveScreenshot(engine::Node& root, const std::filesystem::path& spriteFolde
             renderer.Draw(root, true);
         }
         SDL_RenderPresent(sdl);
-        ok = IMG_SavePNG(surface, file.c_str()) == 0;
-        if (!ok) platform::LogError("screenshot: cannot write " + file.string() + ": " + IMG_GetError());
+        std::string png;
+        SDL_RWops* output = StringOutput(png);
+        std::string why;
+        if (output == nullptr || IMG_SavePNG_RW(surface, output, 1) != 0) {
+            why = IMG_GetError();
+        } else {
+            ok = platform::desktop::WriteWholeFile(file, png, &why);
+        }
+        if (!ok) platform::LogError("screenshot: cannot write " + file.string() + ": " + why);
         SDL_DestroyRenderer(sdl);
     } else {
         platform::LogError(std::string("screenshot: ") + SDL_GetError());

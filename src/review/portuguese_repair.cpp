@@ -11,13 +11,13 @@
 #include "platform/resources.h"
 #include "platform/store.h"
 #include "platform/trim.h"
-#include "review/review_questions.h"
+#include "review/review_list.h"
 
 namespace quiz {
 namespace {
 
 constexpr std::string_view kMarker = "updateDifficultyForPortuguese";
-constexpr std::string_view kPortugueseList = "review_questions_9";
+constexpr int kPortuguese = 9;
 
 std::optional<int> Int(std::string_view text) {
     int value = 0;
@@ -63,22 +63,14 @@ void PortugueseRepair::UpdateDifficultyForPortuguese(std::string_view mapping) {
     auto& store = platform::PrefsStore();
     if (store.HasKey(kMarker)) return;
     store.SetInt(kMarker, 1);
-    std::string stored = store.GetString(kPortugueseList, "");
-    if (stored.empty()) return;
-    auto document = ReviewQuestions::FromJson(stored);
-    if (!document) {
-        platform::LogError("Portuguese review list is not readable; left as it is");
-        return;
-    }
-    if (document->listQuestions.empty()) return;
+    ReviewList list = ReviewList::Load(kPortuguese);
+    if (list.empty()) return;
     auto map = ParseMapping(mapping);
-    for (auto& entry : document->listQuestions) {
-        auto it = map.find(std::to_string(entry.num) + "_" + std::to_string(entry.index));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto it = map.find(std::to_string(list[i].num) + "_" + std::to_string(list[i].index));
         if (it == map.end()) continue;
-        entry.num = it->second.first;
-        entry.index = it->second.second;
+        list.Update(i, {it->second.first, it->second.second, list[i].yourAnswer});
     }
-    store.SetString(kPortugueseList, document->ToJson());
 }
 
 void PortugueseRepair::UpdateDifficultyForPortuguese() {

@@ -1,7 +1,8 @@
 #include "ui/game_config.h"
 
-#include <limits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace quiz {
 namespace {
@@ -16,18 +17,15 @@ struct Reader {
         if (error.empty()) error = std::move(message);
         return false;
     }
-    static bool AsInt(const json& value, int& out) {
-        if (!value.is_number_integer()) return false;
-        if (value.is_number_unsigned()) {
-            auto v = value.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
-            out = static_cast<int>(v);
-            return true;
-        }
-        auto v = value.get<std::int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-        out = static_cast<int>(v);
-        return true;
+    // A whole number in [0, max]; otherwise why not.
+    static std::optional<std::string> AsCount(const json& value, int max, int& out) {
+        if (!value.is_number_integer()) return "is not a whole number";
+        bool inRange = value.is_number_unsigned()
+                           ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                           : value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= std::int64_t{max};
+        if (!inRange) return "is " + value.dump() + ", not within 0 to " + std::to_string(max);
+        out = static_cast<int>(value.get<std::int64_t>());
+        return std::nullopt;
     }
     void String(const char* name, std::string& out) {
         auto it = object.find(name);
@@ -38,10 +36,10 @@ struct Reader {
         }
         out = it->get<std::string>();
     }
-    void Int(const char* name, int& out) {
+    void Count(const char* name, int max, int& out) {
         auto it = object.find(name);
         if (it == object.end()) return;
-        if (!AsInt(*it, out)) Fail(std::string(name) + " is not a whole number in range");
+        if (auto why = AsCount(*it, max, out)) Fail(std::string(name) + " " + *why);
     }
 };
 
@@ -73,14 +71,14 @@ std::optional<GameConfig> GameConfig::FromJson(std::string_view text, std::strin
             reader.Fail("admob is not an object");
         }
     }
-    reader.Int("adPeriod", config.adPeriod);
-    reader.Int("rewardedVideoPeriod", config.rewardedVideoPeriod);
+    reader.Count("adPeriod", kMaxPeriodSeconds, config.adPeriod);
+    reader.Count("rewardedVideoPeriod", kMaxPeriodSeconds, config.rewardedVideoPeriod);
     if (auto it = root.find("rewardedVideoAmount"); it != root.end()) {
         if (it->is_array()) {
-            for (auto& entry : *it) {
+            for (std::size_t i = 0; i < it->size(); ++i) {
                 int amount = 0;
-                if (!Reader::AsInt(entry, amount)) {
-                    reader.Fail("rewardedVideoAmount holds something other than whole numbers in range");
+                if (auto why = Reader::AsCount((*it)[i], kMaxRewardAmount, amount)) {
+                    reader.Fail("rewardedVideoAmount[" + std::to_string(i) + "] " + *why);
                     break;
                 }
                 config.rewardedVideoAmount.push_back(amount);

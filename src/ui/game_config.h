@@ -18,6 +18,10 @@ struct Admob {
 };
 
 struct GameConfig {
+    // What a configuration may say: periods up to 30 days, payouts up to a million; never below zero.
+    static constexpr int kMaxPeriodSeconds = 30 * 24 * 3600;
+    static constexpr int kMaxRewardAmount = 1'000'000;
+
     Admob admob;
     // Seconds between interstitial adverts.
     int adPeriod = 0;
@@ -30,8 +34,8 @@ struct GameConfig {
     std::string macAppID;
     std::string facebookPageID;
 
-    // The record in `json`; none when it is not one: not a JSON object, a field of the wrong type (or an
-    // int out of range), or fewer than two reward amounts. Then `why` says what was wrong.
+    // The record in `json`; none when it is not one: not a JSON object, a field of the wrong type, a number
+    // outside its range (above), or fewer than two reward amounts. Then `why` says what was wrong.
     static std::optional<GameConfig> FromJson(std::string_view json, std::string* why = nullptr);
 };
 

@@ -76,6 +76,8 @@ TEST(Script, ErrorsPrintOneLineAndStopWithStatusOne) {
         {"absent okButton\n", "absent failed: 'okButton' is shown"},
         {"wait soon\n", "wait: expected seconds"},
         {"wait -1\n", "wait: expected seconds"},
+        {"wait 1e300\n", "line 1: wait: at most 86400 seconds at a time, got '1e300'"},
+        {"wait 86400.5\n", "wait: at most 86400 seconds"},
     };
     for (auto& [script, message] : cases) {
         Fixture f;

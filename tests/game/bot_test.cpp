@@ -52,6 +52,19 @@ TEST(Bot, UsesEveryLifelineInSomeOfItsGames) {
     EXPECT_EQ(count("ChangeQuestion"), used[2]);
 }
 
+TEST(Bot, AReplayTheWalletCannotPayIsCountedOnceAndStopsTheBot) {
+    support::PlayHarness game;
+    // Below even the free stake: the result's replay is refused and the result stays on screen.
+    CurrencyController::SetBalance(0, -1000000);
+    game.Open();
+    app::Bot bot(game.driver, 7);
+    EXPECT_FALSE(bot.Play(3));
+    EXPECT_EQ(bot.result().games, 1);
+    EXPECT_EQ(Prefs::NumGames(), 1);
+    EXPECT_TRUE(game.Showing(DialogType::EndGame));
+    EXPECT_TRUE(game.profile.log->Contains("bot: the replay was refused"));
+}
+
 TEST(Bot, ResultLineNamesEveryFigure) {
     app::BotResult r{3, 1, 40, 1234, 4, 512.25, 0.0125};
     EXPECT_EQ(r.Line(), "games=3 wins=1 questions=40 coins=1234 rubies=4 simulated_s=512.2 wall_s=0.013");

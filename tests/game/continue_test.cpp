@@ -3,6 +3,7 @@
 
 #include "game/continue_dialog.h"
 #include "game/tenths.h"
+#include "review/review_list.h"
 #include "support/play_harness.h"
 
 namespace quiz {
@@ -159,7 +160,7 @@ TEST_F(Continue, TheReviewListKeepsOneEntryForAQuestionAnsweredWrongTwiceAroundA
     std::string expected =
         "{\"listQuestions\":[{\"num\":1,\"index\":" + std::to_string(c().question.questionIndex) +
         ",\"yourAnswer\":" + std::to_string(game.WrongIndex(1) + 1) + "}]}";
-    EXPECT_EQ(Prefs::ReviewQuestions(), expected);
+    EXPECT_EQ(ReviewList::Load(1).ToJson(), expected);
 }
 
 }  // namespace

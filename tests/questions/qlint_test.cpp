@@ -53,6 +53,8 @@ TEST(Qlint, EachFaultIsReportedAtItsFileAndLine) {
     Write(en / "Questions_4.txt", Record("Fine too?") + Record("Rung 1   QUESTION 0?") +
                                       "Bad \xC3 byte?\na\nb\nc\nd\n1\n" + "Cut short?\na\nb\n");
     Write(en / "Questions_5.txt", "\n\n");
+    fs::remove(en / "Questions_6.txt");
+    fs::create_symlink("/dev/zero", en / "Questions_6.txt");
     Write(root / "portuguese_index_mapping.txt", "3_41\n5_2\n3_41\n5_x\nodd\n");
 
     std::ostringstream out;
@@ -69,6 +71,7 @@ TEST(Qlint, EachFaultIsReportedAtItsFileAndLine) {
         p + "English/Questions_4.txt:13: not valid UTF-8",
         p + "English/Questions_4.txt:19: incomplete record: 3 of 6 lines",
         p + "English/Questions_5.txt:1: no complete record",
+        p + "English/Questions_6.txt:1: the game does not read it: not a regular file",
         p + "Klingon:1: not one of the game's language folders",
         p + "portuguese_index_mapping.txt:3: old reference 3_41 repeats",
         p + "portuguese_index_mapping.txt:4: \"5_x\" is not a reference",
@@ -76,7 +79,7 @@ TEST(Qlint, EachFaultIsReportedAtItsFileAndLine) {
     };
     for (const auto& line : expected)
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n---\n" << report;
-    EXPECT_EQ(faults, 14) << report;  // the odd last line is also not a reference
+    EXPECT_EQ(faults, 15) << report;  // the odd last line is also not a reference
 }
 
 // A character that no installed face of the game has would show as a box; one that only a stand-in

@@ -5,7 +5,9 @@
 #include <limits>
 #include <map>
 
+#include "platform/desktop/process_environment.h"
 #include "platform/desktop/sqlite_store.h"
+#include "platform/registry.h"
 #include "records/const.h"
 #include "records/leaderboard_controller.h"
 #include "records/protected_prefs.h"
@@ -14,10 +16,12 @@
 namespace quiz {
 namespace {
 
-// Sets the locale variables for one test and puts the old ones back.
+// Sets the locale variables for one test, with the desktop's environment installed, and puts the old
+// ones back.
 class LocaleEnv {
   public:
     LocaleEnv(const char* all, const char* messages, const char* lang) {
+        platform::Services().environment = std::make_shared<platform::desktop::ProcessEnvironment>();
         const char* values[] = {all, messages, lang};
         for (int i = 0; i < 3; ++i) {
             const char* old = std::getenv(kNames[i]);

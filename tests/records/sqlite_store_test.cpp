@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/desktop/system_clock.h"
 #include "support/profile_harness.h"
 
 namespace {
@@ -401,6 +402,8 @@ TEST(SqliteStore, ALockHeldElsewhereMakesChangesWaitAndTheyAddUpWhenItIsFree) {
     fs::path file = dir.path() / "prefs.sqlite3";
     auto log = std::make_shared<support::CapturedLog>();
     platform::Services().log = log;
+    // The store's retries are timed by the device clock; this test waits in real time.
+    platform::Services().clock = std::make_shared<platform::desktop::SystemClock>();
     auto owned = std::make_shared<SqliteStore>(file);
     platform::Services().store = owned;
     SqliteStore& store = *owned;
@@ -466,6 +469,7 @@ TEST_P(FailingWrites, AreToldAndRetriedAndTheProfileIsNeverSwappedForAnEmptyOne)
     std::string seen = InChild({.asNobody = true}, [&] {
         auto log = std::make_shared<support::CapturedLog>();
         platform::Services().log = log;
+        platform::Services().clock = std::make_shared<platform::desktop::SystemClock>();
         std::function<void()> mend;
         if (fault.beforeOpening) mend = fault.make(file);
         SqliteStore store(file);

@@ -10,6 +10,8 @@
 
 #include "platform/analytics.h"
 #include "platform/desktop/json_localization.h"
+#include "platform/desktop/process_environment.h"
+#include "platform/registry.h"
 #include "questions/game_state.h"
 #include "records/prefs.h"
 #include "shell/home_screen.h"
@@ -22,10 +24,11 @@ namespace {
 
 using testing::Sound;
 
-// The device's locale for one test.
+// The device's locale for one test, read through the desktop's environment.
 class DeviceLocale {
   public:
     explicit DeviceLocale(const char* locale) {
+        platform::Services().environment = std::make_shared<platform::desktop::ProcessEnvironment>();
         if (const char* old = std::getenv("LC_ALL")) saved_ = old;
         setenv("LC_ALL", locale, 1);
     }

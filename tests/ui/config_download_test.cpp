@@ -33,6 +33,9 @@ class ConfigServer {
         routes.Get("/wrongtype/v1/config.txt", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"adPeriod": "often", "rewardedVideoAmount": [1, 2]})", "text/plain");
         });
+        routes.Get("/negative/v1/config.txt", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"adPeriod": 60, "rewardedVideoAmount": [-500, 3]})", "text/plain");
+        });
         routes.Get("/silent/v1/config.txt", [this](const httplib::Request&, httplib::Response& res) {
             server_.HoldUntilStop();
             res.set_content(kGood, "text/plain");
@@ -102,8 +105,10 @@ TEST_F(ConfigDownloadTest, FailedOrUnusableAnswersLeaveThePreviousConfigurationS
         {"empty", nullptr},
         {"missing", "Error: GetDataFromServer - HTTP 404"},
         {"garbage", "Error: GetDataFromServer - invalid configuration: not JSON"},
-        {"wrongtype",
-         "Error: GetDataFromServer - invalid configuration: adPeriod is not a whole number in range"},
+        {"wrongtype", "Error: GetDataFromServer - invalid configuration: adPeriod is not a whole number"},
+        {"negative",
+         "Error: GetDataFromServer - invalid configuration: rewardedVideoAmount[0] is -500, not within 0 to "
+         "1000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -31,6 +31,33 @@ TEST(GameConfig, ReadsEveryFieldAndGivesAbsentOnesTheirEmptyValues) {
     EXPECT_EQ(sparse->macAppID, "");
 }
 
+TEST(GameConfig, NumbersAtTheEdgesOfTheirRangesAreTaken) {
+    auto edge = GameConfig::FromJson(
+        R"({"adPeriod": 0, "rewardedVideoPeriod": 2592000, "rewardedVideoAmount": [0, 1000000]})");
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->rewardedVideoPeriod, GameConfig::kMaxPeriodSeconds);
+    EXPECT_EQ(edge->rewardedVideoAmount, (std::vector<int>{0, GameConfig::kMaxRewardAmount}));
+}
+
+TEST(GameConfig, ANumberOutsideItsRangeRejectsTheRecordAndSaysWhich) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"rewardedVideoAmount": [-5, 2]})", "rewardedVideoAmount[0] is -5, not within 0 to 1000000"},
+        {R"({"rewardedVideoAmount": [5, 1000001]})",
+         "rewardedVideoAmount[1] is 1000001, not within 0 to 1000000"},
+        {R"({"rewardedVideoAmount": [5, 2, -1]})", "rewardedVideoAmount[2] is -1"},
+        {R"({"rewardedVideoAmount": [5, 18446744073709551615]})",
+         "rewardedVideoAmount[1] is 18446744073709551615"},
+        {R"({"rewardedVideoAmount": [5, 2], "adPeriod": -1})", "adPeriod is -1, not within 0 to 2592000"},
+        {R"({"rewardedVideoAmount": [5, 2], "rewardedVideoPeriod": 2592001})",
+         "rewardedVideoPeriod is 2592001"},
+    };
+    for (auto [json, message] : cases) {
+        std::string why;
+        EXPECT_FALSE(GameConfig::FromJson(json, &why)) << json;
+        EXPECT_NE(why.find(message), std::string::npos) << why;
+    }
+}
+
 TEST(GameConfig, RejectsTheWholeRecordWhenAFieldIsWrongOrTheRewardsAreTooFew) {
     const char* bad[] = {
         "",

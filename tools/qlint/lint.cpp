@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/desktop/file_io.h"
+#include "platform/desktop/file_resources.h"
 #include "platform/plural.h"
 #include "platform/text_format.h"
 #include "platform/trim.h"
@@ -89,12 +90,9 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+// Read as the game reads its data: regular files only, within the cap of their kind ("questions/", "i18n/").
+platform::desktop::FileText ReadAll(const fs::path& file, std::string_view kind = "questions/") {
+    return platform::desktop::ReadRegularFile(file, platform::desktop::FileResources::CapFor(kind));
 }
 
 class Linter {
@@ -132,12 +130,16 @@ class Linter {
         std::map<std::string, std::string> seen;  // folded question → where it first appeared
         for (int rung = 1; rung <= kRungs; ++rung) {
             fs::path file = folder / ("Questions_" + std::to_string(rung) + ".txt");
-            auto text = ReadAll(file);
-            if (!text) {
+            auto read = ReadAll(file);
+            if (read.fault == platform::desktop::ReadFault::Missing) {
                 Fault(file, 1, "missing: every language has Questions_1.txt to Questions_15.txt");
                 continue;
             }
-            auto parsed = quiz::QuestionFile::Parse(*text);
+            if (!read.text) {
+                Fault(file, 1, "the game does not read it: " + read.why);
+                continue;
+            }
+            auto parsed = quiz::QuestionFile::Parse(*read.text);
             for (const auto& fault : parsed.faults) Fault(file, fault.line, fault.message);
             if (parsed.RecordCount() == 0) Fault(file, 1, "no complete record");
             records[rung - 1] = parsed.RecordCount();
@@ -160,7 +162,7 @@ class Linter {
     }
 
     void Mapping(const fs::path& file) {
-        auto text = ReadAll(file);
+        auto text = ReadAll(file).text;
         if (!text) return;
         std::vector<std::pair<std::string, int>> lines;
         std::istringstream in(*text);
@@ -189,7 +191,7 @@ class Linter {
             quiz::Prefs::LANGUAGES.end()) {
             Fault(file, 1, "not one of the game's languages");
         }
-        auto text = ReadAll(file);
+        auto text = ReadAll(file, "i18n/").text;
         auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (!json.is_object()) {
             Fault(file, 1, "not a JSON object of phrases");
@@ -327,7 +329,7 @@ int LintPhrases(const fs::path& folder, std::ostream& out) {
     // Every language has the phrases English has, and English checks only itself.
     std::optional<nlohmann::json> english;
     fs::path englishFile = folder / "English.json";
-    if (auto text = ReadAll(englishFile)) {
+    if (auto text = ReadAll(englishFile, "i18n/").text) {
         auto json = nlohmann::json::parse(*text, nullptr, false);
         if (json.is_object()) english = std::move(json);
     } else if (!files.empty()) {

@@ -14,6 +14,8 @@
 
 #include "platform/desktop/openssl_crypto.h"
 #include "platform/desktop/paths.h"
+#include "platform/desktop/process_environment.h"
+#include "platform/desktop/settings_file.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "platform/store.h"
@@ -73,6 +75,7 @@ int main(int argc, char** argv) try {
     sqlite3_close(db);
 
     auto& services = platform::Services();
+    services.environment = std::make_shared<platform::desktop::ProcessEnvironment>();
     auto settings = std::make_shared<platform::Settings>();
     platform::desktop::LoadSettingsFile(platform::desktop::DefaultSettingsFile(), *settings);
     services.settings = settings;

@@ -1,11 +1,7 @@
 #include "platform/desktop/paths.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <system_error>
-
-#include "platform/log.h"
 
 #ifndef QL_SOURCE_DATA_DIR
 #define QL_SOURCE_DATA_DIR ""
@@ -37,19 +33,6 @@ std::filesystem::path DefaultDataDir(const char* argv0) {
         if (std::filesystem::is_directory(beside / "questions", error)) return beside;
     }
     return QL_SOURCE_DATA_DIR;
-}
-
-void LoadSettingsFile(const std::filesystem::path& file, Settings& settings) {
-    std::ifstream in(file);
-    if (!in) return;
-    auto json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        LogError("settings file is not a JSON object: " + file.string());
-        return;
-    }
-    for (auto& [key, value] : json.items()) {
-        settings.Set(key, value.is_string() ? value.get<std::string>() : value.dump());
-    }
 }
 
 }  // namespace platform::desktop
