@@ -9,6 +9,7 @@
 #include "shell/scene_buttons.h"
 #include "shell/select_language_dialog.h"
 #include "shell/settings_dialog.h"
+#include "shell/statistic_dialog.h"
 #include "ui/config_controller.h"
 #include "ui/game_config.h"
 #include "ui/t_button.h"
@@ -178,6 +179,7 @@ HomeScreen BuildHomeScreen(Node& root) {
     dialogs.Stretch();
     BuildSettingsDialog(dialogs);
     BuildSelectLanguageDialog(dialogs);
+    BuildStatisticDialog(dialogs);
     ui::BuildToast(screen);
     return {screen, controller, coins, rubies, dialogs};
 }

@@ -144,7 +144,7 @@ TEST_F(HomeScreenTest, ButtonsAreNamedAfterTheOperationsTheyCall) {
         {"playButton", DialogType::Bet, {}, {}},
         {"showSettingsButton", DialogType::Settings, {{SoundButton::Button2, 0.5f}}, {}},
         {"showExpertDialogButton", std::nullopt, {}, {}},  // no such dialog yet: nothing opens
-        {"showStatisticDialogButton", std::nullopt, {}, {}},
+        {"showStatisticDialogButton", DialogType::Statistic, {}, {}},
         {"shopButton", std::nullopt, {}, {}},
         {"coinShopButton", std::nullopt, {}, {}},
         {"showLeaderboardButton", std::nullopt, {}, {"boards shown", "Show_Leaderboard language=English"}},
