@@ -10,6 +10,7 @@
 #include "app/script.h"
 #include "economy/bet_dialog.h"
 #include "economy/currency_ballance.h"
+#include "experts/expert_dialog.h"
 #include "game/play_screen.h"
 #include "platform/desktop/curl_http.h"
 #include "platform/desktop/file_log.h"
@@ -50,6 +51,8 @@ void BuildHomeScene(engine::Node& root) {
     home.coinBalanceText.Add<quiz::CurrencyBallance>(0);
     home.rubyBalanceText.Add<quiz::CurrencyBallance>(1);
     quiz::BuildBetDialog(home.dialogs);
+    quiz::BuildExpertDialog(home.dialogs);
+    quiz::BuildExpertDetailDialog(home.dialogs);
 }
 
 void RegisterScenes(engine::Scenes& scenes) {

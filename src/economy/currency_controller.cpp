@@ -79,6 +79,25 @@ bool CurrencyController::DebitBalance(int index, int value) {
     return true;
 }
 
+bool CurrencyController::Purchase(int index, int value, std::function<bool()> available,
+                                  std::function<void()> deliver) {
+    if (!Valid(index) || value < 0) return false;
+    // Decided once, as DebitBalance decides: a run again later only writes what was granted now.
+    auto granted = std::make_shared<std::optional<bool>>();
+    platform::Atomically(
+        [index, value, granted, available = std::move(available), deliver = std::move(deliver)] {
+            int balance = GetBalance(index);
+            if (!granted->has_value()) *granted = value <= balance && (!available || available());
+            if (!**granted) return;
+            if (deliver) deliver();
+            StoreBalance(index, platform::SaturatingSub(balance, value));
+        });
+    if (!granted->value_or(false)) return false;
+    Flushed(index, GetBalance(index));
+    onBalanceChanged().Raise();
+    return true;
+}
+
 engine::Event<>& CurrencyController::onBalanceChanged() {
     static engine::Event<> event;
     return event;

@@ -3,6 +3,7 @@
 // enciphered, never cached. Every change is flushed to disk at once, and every coin balance written is
 // reported to the richest-players board. Balances saturate at the 32-bit limits instead of overflowing.
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "engine/event.h"
@@ -23,6 +24,13 @@ class CurrencyController {
     // Subtracts and raises onBalanceChanged when the balance covers `value`; otherwise changes nothing
     // and returns false.
     static bool DebitBalance(int index, int value);
+    // A purchase: when the balance covers `value` and `available` says the goods can still be had, stores
+    // the goods (`deliver`) and debits `value` in one transaction of the store, so that a stop between the
+    // two leaves neither; then raises onBalanceChanged. Otherwise changes nothing and returns false. Both
+    // functions follow Atomically's rules: they only read and write the store, and they may run again when
+    // the disk took the change late (`deliver` must then write the same values).
+    static bool Purchase(int index, int value, std::function<bool()> available,
+                         std::function<void()> deliver);
 
     // After every credit and every successful debit, of either currency.
     static engine::Event<>& onBalanceChanged();
