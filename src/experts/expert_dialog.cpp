@@ -178,9 +178,9 @@ void ExpertDialog::SpawnExpert(const ExpertInfo& ex) {
     ExpertItem& item = itemTemplate(*expertContent, "expertItem" + std::to_string(slot));
     Node& node = item.node();
     node.SetScale(1);
+    int row = slot / kColumns;
     float column = static_cast<float>(slot % kColumns) - static_cast<float>(kColumns - 1) / 2;
-    node.SetPosition(
-        {kItemStep.x * column, kItemSize.y / 2 + kItemStep.y * static_cast<float>(slot / kColumns)});
+    node.SetPosition({kItemStep.x * column, kItemSize.y / 2 + kItemStep.y * static_cast<float>(row)});
     item.InitExpert(ex);
     item.onClick = [this](int index) { OnExpertClick(index); };
     experts.push_back(&item);
