@@ -33,8 +33,9 @@
 #include "records/protected_prefs.h"
 #include "render/window.h"
 #include "review/portuguese_repair.h"
+#include "review/review_screen.h"
+#include "shell/base_controller.h"
 #include "shell/home_screen.h"
-#include "shell/review_placeholder.h"
 #include "shell/settings_dialog.h"
 #include "ui/dialog_controller.h"
 #include "ui/phrases.h"
@@ -55,10 +56,17 @@ void BuildHomeScene(engine::Node& root) {
     quiz::BuildExpertDetailDialog(home.dialogs);
 }
 
+// The review screen with what the home and review screens share: the stores written as it starts and
+// whenever the app goes to the background, the banner taken away, the music left as it plays.
+void BuildReviewScene(engine::Node& root) {
+    quiz::ReviewScreen review = quiz::BuildReviewScreen(root);
+    review.screen.Add<quiz::BaseController>();
+}
+
 void RegisterScenes(engine::Scenes& scenes) {
     scenes.Register(quiz::HOME_SCENE, BuildHomeScene);
     scenes.Register(quiz::PLAY_SCENE, quiz::BuildPlayScene);
-    scenes.Register(quiz::REVIEW_SCENE, quiz::BuildReviewPlaceholder);
+    scenes.Register(quiz::REVIEW_SCENE, BuildReviewScene);
 }
 
 namespace {

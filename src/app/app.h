@@ -50,6 +50,8 @@ class App {
 // The home screen as the game has it: its controller, the balances and the stake dialog. Tests build it
 // through here too.
 void BuildHomeScene(engine::Node& root);
+// The review screen as the game has it.
+void BuildReviewScene(engine::Node& root);
 // Registers the builders of the game's screens under HOME_SCENE, PLAY_SCENE and REVIEW_SCENE.
 void RegisterScenes(engine::Scenes& scenes);
 
