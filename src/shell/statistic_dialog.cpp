@@ -47,6 +47,13 @@ Node& Tile(Node& panel, const char* name, const char* caption, float x) {
     return tile;
 }
 
+// The line under a tile's number; a long translation takes two lines.
+void SubLine(Node& tile, const char* name) {
+    auto& text = Label(tile, name, {}, {kTile.x / 2, 250}, {250, 80}, 32, ui::kGold);
+    text.SetWrap(true);
+    text.SetMinFontSize(22);
+}
+
 // A rate: its caption at the left, its figure at the right, the bar under both.
 void RateRow(Node& panel, const char* name, const char* caption, const char* figure, const char* barName,
              float y) {
@@ -135,10 +142,10 @@ StatisticDialog& BuildStatisticDialog(Node& parent) {
     const float step = kTile.x + 22;
     Node& games = Tile(panel, "gamesTile", "GamesPlayed", kPanel.x / 2 - step);
     Label(games, "numGamesTxt", {}, {kTile.x / 2, 160}, {250, 110}, 92, Color::White(), FontRole::Bold);
-    Label(games, "numWinTxt", {}, {kTile.x / 2, 252}, {250, 56}, 32, ui::kGold);
+    SubLine(games, "numWinTxt");
     Node& questions = Tile(panel, "questionsTile", "QuestionsSeen", kPanel.x / 2);
     Label(questions, "numQuestTxt", {}, {kTile.x / 2, 160}, {250, 110}, 92, Color::White(), FontRole::Bold);
-    Label(questions, "numCorrectQuesTxt", {}, {kTile.x / 2, 252}, {250, 56}, 32, ui::kGold);
+    SubLine(questions, "numCorrectQuesTxt");
     Node& coins = Tile(panel, "coinsTile", "CoinsWon", kPanel.x / 2 + step);
     Label(coins, "moneyTxt", {}, {kTile.x / 2, 160}, {250, 110}, 72, Color::White(), FontRole::Bold);
     ui::AddPicture(ui::PlaceAt(coins, "coinIcon", {kTile.x / 2, 250}, {60, 60}), "home_coin");

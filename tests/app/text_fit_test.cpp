@@ -21,11 +21,16 @@
 #include "game/play_screen_data.h"
 #include "platform/desktop/file_resources.h"
 #include "platform/desktop/json_localization.h"
+#include "platform/localization.h"
+#include "platform/registry.h"
+#include "platform/resources.h"
+#include "questions/question_file.h"
+#include "questions/utils.h"
 #include "records/prefs.h"
 #include "records/user_level.h"
 #include "render/fonts.h"
 #include "render/text_layout.h"
-#include "shell/review_placeholder.h"
+#include "review/review_controller.h"
 #include "support/profile_harness.h"
 #include "ui/phrases.h"
 
@@ -99,6 +104,27 @@ std::vector<std::string> Sentences(std::string_view list) {
     return out;
 }
 
+// The longest questions and answers of the language's files (English where it has none of a rung), for
+// the widgets that show any of them: the review list's rows.
+std::vector<std::string> Longest(std::string_view language, bool questions, std::size_t count) {
+    std::vector<std::string> all;
+    for (int file = 1; file <= 15; ++file) {
+        auto text = platform::ReadResource(quiz::Utils::QuestionResource(language, file));
+        if (!text) text = platform::ReadResource(quiz::Utils::QuestionResource("English", file));
+        quiz::QuestionFile records = quiz::QuestionFile::Parse(text ? *text : std::string());
+        for (std::size_t i = 0; i < records.lines.size(); ++i) {
+            bool question = i % 6 == 0;
+            if (i % 6 != 5 && question == questions) all.push_back(records.lines[i]);
+        }
+    }
+    auto chars = [](const std::string& s) {
+        return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    };
+    std::sort(all.begin(), all.end(), [&](const auto& a, const auto& b) { return chars(a) > chars(b); });
+    all.resize(std::min(all.size(), count));
+    return all;
+}
+
 std::vector<RuntimeTexts> TextsSetWhileRunning() {
     using quiz::Translate;
     using quiz::TranslateFormat;
@@ -137,6 +163,23 @@ std::vector<RuntimeTexts> TextsSetWhileRunning() {
     out.push_back(
         {"ExpertAnswer/Panel/portrait/answerBadge/answerText",
          {quiz::AnswerLetter(0), quiz::AnswerLetter(1), quiz::AnswerLetter(2), quiz::AnswerLetter(3)}});
+    out.push_back({"Statistic/Panel/gamesTile/numGamesTxt", {"99999"}});
+    out.push_back({"Statistic/Panel/questionsTile/numQuestTxt", {"999999"}});
+    out.push_back({"Statistic/Panel/coinsTile/moneyTxt", {"999999999"}});
+    out.push_back({"numWinTxt", {TranslateFormat("Wins", {"99999"})}});
+    out.push_back({"numCorrectQuesTxt", {TranslateFormat("CorrectAnswer", {"999999"})}});
+    out.push_back({"winRateTxt", {"100%"}});
+    out.push_back({"reachedQuestTxt", {"16.0/15"}});
+    out.push_back({"ExpertDetail/Panel/unlockTxt",
+                   {TranslateFormat("FreeUnlockAt", {"17"}), Translate("UpgradeDesc")}});
+    out.push_back({"ExpertDetail/Panel/nameTxt", {"Nell Quarrington", "Rufus Penhallow"}});
+    out.push_back({"btnTxt", {Translate("UnlockNow"), Translate("Upgrade"), Translate("MaxLevel")}});
+    out.push_back({"priceTxt", {"12"}});
+    out.push_back({"countText", {TranslateFormat("ReviewCount", {"500"})}});
+    out.push_back({"progressText", {TranslateFormat("ReviewProgress", {"500", "500"})}});
+    std::string language = platform::Services().localization->Language();
+    out.push_back({"reviewRow/questionText", Longest(language, true, 5)});
+    out.push_back({"reviewRow/correctText", Longest(language, false, 5)});
     out.push_back({"ProfileBanner/strip/text",
                    {TranslateFormat("ProgressNotSaved", {"another program holds the lock"}),
                     TranslateFormat("ProgressNotSaved",
@@ -166,11 +209,14 @@ TEST_P(TextsFit, EveryTextFitsItsWidgetAtTheDesignSize) {
     Node& root = engine.root();
     app::BuildHomeScene(root.AddChild("home"));
     quiz::BuildPlayScreen(root.AddChild("play"), quiz::PlayScreenData::Load());
-    quiz::BuildReviewPlaceholder(root.AddChild("review"));
+    app::BuildReviewScene(root.AddChild("review"));
     app::BuildProfileNotice(root.AddChild("cannotOpen"),
                             {app::ProfileNotice::Kind::CannotOpen, "unable to open database file"});
     app::BuildProfileNotice(root.AddChild("otherSalts"), {app::ProfileNotice::Kind::OtherSalts, {}});
     app::BuildProfileBanner(root);
+    // One review row, as the list makes them.
+    auto* review = root.GetInChildren<quiz::ReviewController>();
+    review->rowTemplate(*review->scrollRect->content);
     for (auto& child : root.children()) child->Stretch();
     quiz::SetLanguage(GetParam());  // what a builder set before a language change follows it too
 
