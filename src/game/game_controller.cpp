@@ -48,7 +48,8 @@ GameController::~GameController() {
 }
 
 void GameController::Start() {
-    // The speech service starts here once the host's voice is wired in.
+    hostVoice.speech.Start();
+    hostVoice.catalogue.onVoiceChosen = [this] { ReadAll(); };
     LoadReviewQuestions();
     // The first game begins before the voices are loaded.
     Schedule(1.0, [this] { LoadVoices(); });
@@ -64,7 +65,15 @@ void GameController::Update(float /*dt*/) {
 }
 
 void GameController::OnAppPause(bool pause) {
-    if (pause) StopSpeaking();
+    if (pause) {
+        StopSpeaking();
+    } else if (hostVoice.speech.utils) {
+        // The engine may have changed while the app was away (a voice installed or removed).
+        hostVoice.speech.Resume();
+        Schedule(0.2, [this] {
+            if (hostVoice.catalogue.Changed()) LoadVoices();
+        });
+    }
     countdown.OnAppPause(pause);
 }
 
@@ -204,6 +213,36 @@ engine::Task GameController::AnimateFill(engine::Text& text, std::string content
         if (space == std::string::npos) break;
         start = space + 1;
     }
+}
+
+// --- the host's voice ---
+
+void GameController::ReadQuestion() {
+    hostVoice.script.ReadQuestion(question.question);
+}
+
+void GameController::ReadAnswer(int index, const std::string& text) {
+    bool shown = index >= 0 && index < 4 && answerButtons[static_cast<std::size_t>(index)]->activeSelf();
+    hostVoice.script.ReadAnswer(index, text, shown);
+}
+
+void GameController::ReadAll() {
+    ReadQuestion();
+    for (int i = 0; i < 4; ++i) ReadAnswer(i, question.Answer(i));
+}
+
+void GameController::LoadVoices() {
+    hostVoice.catalogue.LoadVoices();
+}
+
+void GameController::OnToggleMc() {
+    Schedule(0.05, [this] {
+        if (Prefs::MCEnabled()) {
+            ReadAll();
+        } else {
+            StopSpeaking();
+        }
+    });
 }
 
 // --- answering ---
@@ -393,6 +432,7 @@ std::vector<std::string> GameController::MissingWidgets() const {
     }
     ladder.MissingWidgets(missing);
     countdown.MissingWidgets(missing);
+    hostVoice.catalogue.MissingWidgets(missing);
     return missing;
 }
 

@@ -30,6 +30,7 @@
 #include "game/play_screen_data.h"
 #include "questions/question.h"
 #include "review/review_list.h"
+#include "voice/host_voice.h"
 
 namespace quiz {
 
@@ -44,6 +45,8 @@ class GameController : public engine::Behaviour {
     Countdown countdown{*this};
     EndOfGame endOfGame{*this};
     Lifelines lifelines{*this};
+    // The speech plugin, the reading script and the voice list (the voice dialog's widgets included).
+    HostVoice hostVoice;
 
     // --- widgets of the question screen (set by the screen's builder) ---
     engine::Node* mainScreen = nullptr;
@@ -81,6 +84,7 @@ class GameController : public engine::Behaviour {
 
     // Takes the screen data; the builder calls it before the first frame.
     void SetScreenData(const PlayScreenData& screenData) { data = screenData; }
+    void SetVoiceData(const VoiceData& voiceData) { hostVoice.SetScreenData(voiceData); }
     // Logs each widget the builder left unset, by name; true when none is missing.
     bool CheckWidgets() const;
     std::vector<std::string> MissingWidgets() const;
@@ -127,11 +131,20 @@ class GameController : public engine::Behaviour {
     void LoadReviewQuestions();
     void UpdateReviewQuestions(int yourWrongAnswer);
 
-    // --- the host's voice; the speech service fills these in ---
-    void StopSpeaking() {}
-    void ReadQuestion() {}
-    void ReadAnswer(int /*index*/, const std::string& /*text*/) {}
-    void LoadVoices() {}
+    // --- the host's voice ---
+    // Speech stops at once and its queue empties.
+    void StopSpeaking() { hostVoice.speech.StopSpeaking(); }
+    // The current question, after what was being said stops.
+    void ReadQuestion();
+    // Answer `index` with its letter, while its button is shown.
+    void ReadAnswer(int index, const std::string& text);
+    // The question and every answer still shown, from the start.
+    void ReadAll();
+    // Builds the voice list; speech is on once it found a voice.
+    void LoadVoices();
+    // The host-voice switch was clicked: a moment later, once it has stored its state, the host reads
+    // again or falls silent.
+    void OnToggleMc();
 
     engine::Text* AnswerText(int index) const;
     engine::Image* AnswerImage(int index) const;

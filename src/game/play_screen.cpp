@@ -16,11 +16,14 @@
 #include "game/leave_game_dialog.h"
 #include "game/question_button.h"
 #include "platform/log.h"
+#include "ui/audio.h"
+#include "ui/button_open_dialog.h"
 #include "ui/c_utils.h"
 #include "ui/fade_canvas_group.h"
 #include "ui/phrases.h"
 #include "ui/right_to_left_mirror.h"
 #include "ui/ui_builder.h"
+#include "voice/select_voice_dialog.h"
 
 namespace quiz {
 namespace {
@@ -193,10 +196,15 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
     game.coinText = &coins;
     Icon(prize, "coinIcon", "play_coin", {0.64f, 0.8f}, {48, 48});
 
-    // The host's voice, top right.
+    // The host's voice, top right: the voice dialog.
     Node& voice = ui::PlaceAt(main, "voiceIcon", {958, 150}, {150, 150});
-    voice.Add<engine::Image>("play_round_button").raycastTarget = false;
+    voice.Add<engine::Image>("play_round_button");
+    voice.Add<engine::Button>();
+    auto& open = voice.Add<ButtonOpenDialog>();
+    open.dialogType = DialogType::SelectVoice;
+    open.dialogShow = DialogShow::DONT_SHOW_IF_OTHERS_SHOWING;
     game.mcImage = &Icon(voice, "mcImage", data.mcOn, {0.5f, 0.5f}, {92, 92});
+    game.hostVoice.catalogue.voiceIcon = &voice;
 
     // The countdown ring with its number, top centre.
     Node& timer = ui::PlaceAt(main, "timer", {kWidth / 2, 215}, {300, 300});
@@ -348,6 +356,23 @@ void BuildExperts(Node& parent) {
     };
 }
 
+// The voice dialog; its switch also tells the controller, which reads again or falls silent.
+void BuildSelectVoice(Node& parent, GameController& game) {
+    SelectVoiceWidgets w = BuildSelectVoiceDialog(parent);
+    VoiceCatalogue& catalogue = game.hostVoice.catalogue;
+    catalogue.voiceScrollRect = w.voiceScrollRect;
+    catalogue.entryTemplate = w.entryTemplate;
+    catalogue.frameSelectVoice = w.frameSelectVoice;
+    catalogue.installLangMsg1 = w.installLangMsg1;
+    catalogue.installLangMsg2 = w.installLangMsg2;
+    catalogue.installLangBtnSetting = w.installLangBtnSetting;
+    w.mcToggle->node().Get<engine::Button>()->AddListener([&game] { game.OnToggleMc(); });
+    w.installLangBtnSetting->Get<engine::Button>()->AddListener([&game] {
+        Sound::PlayButton(Sound::Button::Default, 0.5f);
+        game.hostVoice.speech.OpenTTSSettings();
+    });
+}
+
 void BuildClaim(Node& parent) {
     ui::DialogBuilder b(parent, DialogType::Claim, {800, 720});
     b.Title("ClaimTitle");
@@ -361,7 +386,7 @@ void BuildClaim(Node& parent) {
 
 }  // namespace
 
-GameController& BuildPlayScreen(Node& root, const PlayScreenData& data) {
+GameController& BuildPlayScreen(Node& root, const PlayScreenData& data, const VoiceData& voice) {
     Node& screen = root.AddChild("playScreen");
     screen.Stretch();
     screen.Add<engine::Image>("background");
@@ -369,6 +394,7 @@ GameController& BuildPlayScreen(Node& root, const PlayScreenData& data) {
     screen.Add<SpriteController>();
     auto& game = screen.Add<GameController>();
     game.SetScreenData(data);
+    game.SetVoiceData(voice);
     game.rootCanvas = &screen;
 
     BuildLadder(screen, game, data);
@@ -380,6 +406,7 @@ GameController& BuildPlayScreen(Node& root, const PlayScreenData& data) {
     BuildEndGame(screen, data);
     BuildLeaveGame(screen);
     BuildClaim(screen);
+    BuildSelectVoice(screen, game);
     ui::BuildToast(screen);
 
     // A screen that lacks a widget the controller drives cannot be played: it is not shown, and the
@@ -393,7 +420,7 @@ GameController& BuildPlayScreen(Node& root, const PlayScreenData& data) {
 }
 
 void BuildPlayScene(Node& root) {
-    GameController& game = BuildPlayScreen(root, PlayScreenData::Load());
+    GameController& game = BuildPlayScreen(root, PlayScreenData::Load(), VoiceData::Load());
     if (auto* sprites = game.node().Get<SpriteController>()) sprites->Load();
 }
 

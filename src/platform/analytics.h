@@ -10,7 +10,8 @@
 
 namespace platform {
 
-using AnalyticsValue = std::variant<std::int64_t, double, std::string>;
+// A text literal is a std::string here, never a bool (C++20's converting constructor).
+using AnalyticsValue = std::variant<std::int64_t, double, std::string, bool>;
 using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 class Analytics {

@@ -13,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/speech.h"
 #include "platform/store.h"
 
 namespace platform {

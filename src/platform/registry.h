@@ -19,6 +19,7 @@ class Crypto;
 class Leaderboard;
 class Shell;
 class Audio;
+class SpeechPlugin;
 
 struct Registry {
     std::shared_ptr<Log> log;
@@ -35,6 +36,8 @@ struct Registry {
     std::shared_ptr<Leaderboard> leaderboard;
     std::shared_ptr<Shell> shell;
     std::shared_ptr<Audio> audio;
+    // The host's voice; none: the play screen hides its voice button.
+    std::shared_ptr<SpeechPlugin> speech;
 };
 
 // The process-wide registry. Members left empty fall back to harmless defaults where a header says so.

@@ -1,8 +1,8 @@
 #pragma once
 // The play screen on simulated time, as a player meets it: a fresh profile (real SQLite in a temporary
 // folder), small fixture question files, a manual device clock, a recording analytics service and sound
-// listener, a dialog controller on a persistent node, and the headless driver that advances time to each
-// due event and clicks through the hit test.
+// listener, a recording speech plugin, a dialog controller on a persistent node, and the headless driver
+// that advances time to each due event and clicks through the hit test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +26,7 @@
 #include "questions/game_state.h"
 #include "questions/utils.h"
 #include "records/prefs.h"
+#include "support/fake_speech.h"
 #include "support/profile_harness.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
@@ -101,6 +102,7 @@ class PlayHarness {
         auto& services = platform::Services();
         services.clock = clock;
         services.analytics = analytics;
+        services.speech = speech;
         for (auto& [rung, text] : files)
             profile.resources->files[quiz::Utils::QuestionResource("English", rung)] = text;
         quiz::Prefs::SetLanguageIndex(1);
@@ -204,6 +206,7 @@ class PlayHarness {
     ProfileHarness profile;
     std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>(1.8e9, 0);
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<RecordingSpeech> speech = std::make_shared<RecordingSpeech>();
     std::vector<std::string> sounds;
     engine::Engine engine;
     app::HeadlessDriver driver{engine, clock.get()};
