@@ -22,11 +22,15 @@ test: deps
 	@$(MAKE) --no-print-directory check
 
 # Every check, on a machine that has the packages: the format, the tests under the sanitizers (GCC), the
-# release build and its tests, and the clang build (clang-tidy on every file it compiles) and its tests.
+# speech engine's threads under ThreadSanitizer, the release build and its tests, and the clang build
+# (clang-tidy on every file it compiles) and its tests.
 check: format-check
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)

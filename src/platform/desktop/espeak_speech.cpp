@@ -29,6 +29,7 @@ struct EspeakProcess {
     bool started = false;
     int sampleRate = 0;
     std::string version;
+    std::string dataPath;
     std::string voice;  // the voice and pace last set
     int wordsPerMinute = 0;
 };
@@ -165,38 +166,41 @@ void EspeakSpeech::Start() {
     std::string failure;
     {
         std::lock_guard lock(engine.mutex);
-        if (!engine.started) {
-            espeak_ng_InitializePath(dataPath_.empty() ? nullptr : dataPath_.c_str());
+        std::string folder = dataPath_;
+        if (folder.empty() && engine.started) folder = engine.dataPath;
+        if (folder.empty()) {
+            espeak_ng_InitializePath(nullptr);
             const char* path = nullptr;
-            const char* version = espeak_Info(&path);
-            std::error_code error;
-            std::string folder = path != nullptr ? path : "";
-            // Without its data espeak-ng would fail deep inside; say plainly what is missing.
-            if (folder.empty() ||
-                !std::filesystem::exists(std::filesystem::path(folder) / "phontab", error)) {
-                failure = "espeak-ng has no voice data in '" + folder + "'";
+            espeak_Info(&path);
+            folder = path != nullptr ? path : "";
+        }
+        std::error_code error;
+        // Without its data espeak-ng would fail deep inside; say plainly what is missing.
+        if (folder.empty() || !std::filesystem::exists(std::filesystem::path(folder) / "phontab", error)) {
+            failure = "espeak-ng has no voice data in '" + folder + "'";
+        } else if (!engine.started) {
+            espeak_ng_InitializePath(folder.c_str());
+            espeak_ng_ERROR_CONTEXT context = nullptr;
+            espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+            if (status == ENS_OK)
+                status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kBufferMilliseconds, nullptr);
+            if (status != ENS_OK) {
+                std::array<char, 256> message{};
+                espeak_ng_GetStatusCodeMessage(status, message.data(), message.size());
+                failure = "espeak-ng cannot start: " + std::string(message.data());
+                espeak_ng_ClearErrorContext(&context);
             } else {
-                espeak_ng_ERROR_CONTEXT context = nullptr;
-                espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-                if (status == ENS_OK)
-                    status =
-                        espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kBufferMilliseconds, nullptr);
-                if (status != ENS_OK) {
-                    std::array<char, 256> message{};
-                    espeak_ng_GetStatusCodeMessage(status, message.data(), message.size());
-                    failure = "espeak-ng cannot start: " + std::string(message.data());
-                    espeak_ng_ClearErrorContext(&context);
-                } else {
-                    espeak_SetSynthCallback([](short* samples, int count, espeak_EVENT* events) {
-                        return SynthCallback(samples, count, events);
-                    });
-                    engine.started = true;
-                    engine.sampleRate = espeak_ng_GetSampleRate();
-                    engine.version = version != nullptr ? version : "";
-                }
+                espeak_SetSynthCallback([](short* samples, int count, espeak_EVENT* events) {
+                    return SynthCallback(samples, count, events);
+                });
+                const char* version = espeak_Info(nullptr);
+                engine.started = true;
+                engine.sampleRate = espeak_ng_GetSampleRate();
+                engine.version = version != nullptr ? version : "";
+                engine.dataPath = folder;
             }
         }
-        if (engine.started) sampleRate_ = engine.sampleRate;
+        if (engine.started && failure.empty()) sampleRate_ = engine.sampleRate;
     }
     if (!failure.empty()) {
         std::lock_guard lock(mutex_);
@@ -230,6 +234,7 @@ void EspeakSpeech::ListVoices() {
             if (a[0] != b[0]) return a[0] == 'm';
             return std::stoi(a.substr(1)) < std::stoi(b.substr(1));
         });
+        std::set<std::string> taken;
         for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v != nullptr && *v != nullptr; ++v) {
             const char* id = (*v)->identifier;
             const char* tags = (*v)->languages;
@@ -237,6 +242,13 @@ void EspeakSpeech::ListVoices() {
             if (id == nullptr || tags == nullptr || tags[0] == 0 || std::strncmp(id, "mb/", 3) == 0) continue;
             // The list is a priority byte then a name, for each language; the first names the voice.
             std::string tag = WithCountry(Lower(tags + 1));
+            // Two voices of one language tell themselves apart by their file's name.
+            if (!taken.insert(tag).second) {
+                std::string_view file = id;
+                tag = WithCountry(
+                    Lower(file.substr(file.rfind('/') == std::string_view::npos ? 0 : file.rfind('/') + 1)));
+                if (!taken.insert(tag).second) continue;
+            }
             std::string prefix = tag.substr(0, tag.find('-', tag.find('-') + 1));
             if (std::find(languages.begin(), languages.end(), prefix) == languages.end())
                 languages.push_back(prefix);
