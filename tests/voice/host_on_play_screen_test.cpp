@@ -72,6 +72,9 @@ TEST(HostOnThePlayScreen, SpeechStopsWhereverThePlayerMovesOn) {
     const Case cases[] = {
         {"an answer is chosen", [](PlayHarness& g) { g.Answer(g.RightIndex()); }},
         {"the back key", [](PlayHarness& g) { g.Back(); }},
+        {"the audience", [](PlayHarness& g) { g.Click("supportAudience"); }},
+        {"a new question", [](PlayHarness& g) { g.Click("supportNewQuestion"); }},
+        {"an expert", [](PlayHarness& g) { g.Click("supportExpert"); }},
         {"the app goes to the background", [](PlayHarness& g) { g.driver.Pause(); }},
         {"the continue offer",
          [](PlayHarness& g) {
@@ -96,6 +99,26 @@ TEST(HostOnThePlayScreen, SpeechStopsWhereverThePlayerMovesOn) {
         Said said = Take(*game.speech);
         EXPECT_NE(std::find(said.begin(), said.end(), "stop"), said.end()) << c.what;
     }
+}
+
+TEST(HostOnThePlayScreen, FiftyFiftyIsNoStopAndAReadingAfterItHasOnlyTheTwoAnswersLeft) {
+    PlayHarness game;
+    game.Open();
+    game.ToAnswering();
+    Take(*game.speech);
+    game.Click("support5050");
+    EXPECT_EQ(Take(*game.speech), Said{});
+    game.Advance(0.3 + 1e-6);
+    game.game().ReadAll();
+    Said said = Take(*game.speech);
+    const char* letters[] = {"A", "B", "C", "D"};
+    Said expected{"stop", said.size() > 1 ? said[1] : "", "250ms"};
+    for (int i = 0; i < 4; ++i) {
+        if (game.Find("answerButtons" + std::to_string(i)) == nullptr) continue;
+        expected.insert(expected.end(), {letters[i], "Answer " + std::to_string(i + 1), "250ms"});
+    }
+    EXPECT_EQ(expected.size(), 3u + 6u);
+    EXPECT_EQ(said, expected);
 }
 
 TEST(HostOnThePlayScreen, TheVoiceButtonOpensTheListAndAChoiceReadsTheQuestionAgainInThatVoice) {
