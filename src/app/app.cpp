@@ -13,6 +13,7 @@
 #include "experts/expert_dialog.h"
 #include "game/play_screen.h"
 #include "platform/desktop/curl_http.h"
+#include "platform/desktop/espeak_speech.h"
 #include "platform/desktop/file_log.h"
 #include "platform/desktop/file_resources.h"
 #include "platform/desktop/install_stores.h"
@@ -76,16 +77,22 @@ constexpr int kProfileUnusable = 3;
 // Moves the platform's asynchronous work on once a frame (HTTP transfers, the audio device opening), and
 // keeps the window awake while some is under way. On simulated time a frame with a transfer under way
 // lasts as long as the game time it stands for (less when the transfer moves), so a request gets the
-// same time to answer as in a window instead of timing out within a few milliseconds of real time.
+// same time to answer as in a window instead of timing out within a few milliseconds of real time. The
+// same holds while the speech engine starts: the play screen looks at it a second after asking it to.
 // A window's audio device starts opening once the first frame is up, on a worker, so that a slow sound
 // server never holds the window back.
 class PlatformPump final : public engine::Behaviour {
   public:
     PlatformPump(std::shared_ptr<platform::desktop::CurlHttp> http,
-                 std::shared_ptr<platform::desktop::SdlMixerAudio> audio, bool simulatedTime)
-        : http_(std::move(http)), audio_(std::move(audio)), simulatedTime_(simulatedTime) {}
+                 std::shared_ptr<platform::desktop::SdlMixerAudio> audio,
+                 std::shared_ptr<platform::desktop::EspeakSpeech> speech, bool simulatedTime)
+        : http_(std::move(http)),
+          audio_(std::move(audio)),
+          speech_(std::move(speech)),
+          simulatedTime_(simulatedTime) {}
     void Update(float dt) override {
         if (simulatedTime_) http_->Wait(dt);
+        if (simulatedTime_ && speech_ && speech_->starting()) speech_->WaitUntilStarted(dt);
         http_->Poll();
         animatesEveryFrame = http_->pendingCount() > 0;
         if (audio_) {
@@ -97,6 +104,7 @@ class PlatformPump final : public engine::Behaviour {
   private:
     std::shared_ptr<platform::desktop::CurlHttp> http_;
     std::shared_ptr<platform::desktop::SdlMixerAudio> audio_;
+    std::shared_ptr<platform::desktop::EspeakSpeech> speech_;
     bool simulatedTime_;
     int frames_ = 0;
 };
@@ -113,7 +121,7 @@ App::App(Options options) : options_(std::move(options)) {
     auto& services = engine_->root().AddChild("Services");
     services.SetPersistent(true);
     services.SetSize({0, 0});
-    services.Add<PlatformPump>(http_, audio_, options_.headless);
+    services.Add<PlatformPump>(http_, audio_, speech_, options_.headless);
     services.Add<quiz::DialogController>();
     BuildProfileBanner(engine_->root());
     RegisterScenes(engine_->scenes());
@@ -197,6 +205,10 @@ void App::InstallPlatform() {
         services.audio = audio_;
         if (options_.headless) audio_->Open();
     }
+
+    // The host's voice. The play screen starts it; its worker synthesises without holding a frame.
+    speech_ = std::make_shared<platform::desktop::EspeakSpeech>(nullptr);
+    services.speech = speech_;
 
     services.random = options_.seed ? std::make_shared<platform::Random>(*options_.seed)
                                     : std::make_shared<platform::Random>();

@@ -12,6 +12,7 @@
 namespace platform::desktop {
 class CurlHttp;
 class SdlMixerAudio;
+class EspeakSpeech;
 }  // namespace platform::desktop
 
 namespace app {
@@ -43,6 +44,7 @@ class App {
     std::shared_ptr<platform::ManualClock> headlessClock_;
     std::shared_ptr<platform::desktop::CurlHttp> http_;
     std::shared_ptr<platform::desktop::SdlMixerAudio> audio_;
+    std::shared_ptr<platform::desktop::EspeakSpeech> speech_;
     std::unique_ptr<engine::Engine> engine_;
     ProfileNotice notice_;
 };

@@ -427,6 +427,12 @@ void EspeakSpeech::copyToClipboard(Activity /*activity*/, std::string_view text)
         LogError(std::string("clipboard: ") + SDL_GetError());
 }
 
+bool EspeakSpeech::starting() {
+    if (!worker_.joinable()) return false;
+    std::lock_guard lock(mutex_);
+    return status_ == kStarting;
+}
+
 int EspeakSpeech::WaitUntilStarted(double timeoutSeconds) {
     std::unique_lock lock(mutex_);
     idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),

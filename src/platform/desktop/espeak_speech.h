@@ -66,7 +66,10 @@ class EspeakSpeech final : public SpeechPlugin {
     void openTTSSettings(Activity activity) override;
     void copyToClipboard(Activity activity, std::string_view text) override;
 
-    // For tools and tests, which may wait; the game never does. Each gives up after `timeoutSeconds`.
+    // Asked to start (init) and not started or failed yet.
+    bool starting();
+    // For tools, tests and simulated time, which may wait; the game's frames never do. Each gives up
+    // after `timeoutSeconds`.
     // Until the engine has started or failed; the status.
     int WaitUntilStarted(double timeoutSeconds);
     // Until everything queued has been synthesised and handed to the sink; false on the timeout.
