@@ -2,6 +2,7 @@
 // device that plays what it queued, and speak/stop from the main thread while the worker synthesises.
 #include "platform/desktop/espeak_speech.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -266,6 +267,20 @@ TEST_F(EspeakSpeechTest, MutedItSynthesisesNothing) {
     EXPECT_EQ(speech.speak("Hello", voice, "en", "us", 1.0f, true), 0);
     speech.addSilence(100);
     EXPECT_FALSE(speech.isSpeaking());
+}
+
+TEST_F(EspeakSpeechTest, TheClipboardIsSDLsAndTheSettingsAreALogLine) {
+    EspeakSpeech speech(device);
+    speech.copyToClipboard(CurrentActivity(), "no window yet");
+    EXPECT_EQ(log->Count("error: clipboard: "), 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    speech.copyToClipboard(CurrentActivity(), "Ottawa");
+    char* text = SDL_GetClipboardText();
+    EXPECT_STREQ(text, "Ottawa");
+    SDL_free(text);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    speech.openTTSSettings(CurrentActivity());
+    EXPECT_EQ(log->Count("info: speech: the desktop has no speech settings"), 1);
 }
 
 TEST(EspeakPace, RatesMapToWordsPerMinuteWithinTheEnginesRange) {

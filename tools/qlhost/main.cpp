@@ -123,7 +123,7 @@ bool WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm, int
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     CLI::App cli{"Writes what the host says for one question and its four answers to a WAV file"};
     std::string data = QL_SOURCE_DATA_DIR;
     std::string language = "English";
@@ -214,4 +214,7 @@ int main(int argc, char** argv) {
     std::printf("%s: %.3f s\n", out.c_str(), double(pcm.size()) / engine->sampleRate());
     platform::ResetServices();
     return 0;
+} catch (const std::exception& error) {
+    std::cerr << "qlhost: " << error.what() << "\n";
+    return 1;
 }
