@@ -206,8 +206,9 @@ void App::InstallPlatform() {
         if (options_.headless) audio_->Open();
     }
 
-    // The host's voice. The play screen starts it; its worker synthesises without holding a frame.
-    speech_ = std::make_shared<platform::desktop::EspeakSpeech>(nullptr);
+    // The host's voice, on the audio device's speech channel; muted, nothing is synthesised. The play
+    // screen starts it; its worker synthesises without holding a frame.
+    speech_ = std::make_shared<platform::desktop::EspeakSpeech>(audio_);
     services.speech = speech_;
 
     services.random = options_.seed ? std::make_shared<platform::Random>(*options_.seed)

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/speech.h"
+
 namespace platform {
 
 // A loaded clip; 0 is none.
@@ -21,9 +23,10 @@ using AudioClip = int;
 
 enum class AudioChannel { Music, Effects, Second };
 
-class Audio {
+// Its speech channel is where the speech plugin's samples go (SpeechSink).
+class Audio : public SpeechSink {
   public:
-    virtual ~Audio() = default;
+    ~Audio() override = default;
 
     // A clip from the bytes of an Ogg Vorbis or WAV file. A stream is decoded while it plays (music);
     // any other clip is decoded once, ahead. The bytes are kept for as long as the device lives. A clip
@@ -39,13 +42,9 @@ class Audio {
     // The app went to the background (everything holds) or came back.
     virtual void SetPaused(bool paused) = 0;
 
-    // Speech: mono signed 16-bit samples at `sampleRate`, queued behind what is already queued and
-    // played in order. Safe from any thread (the speech worker pushes while it synthesises).
-    virtual void PushSpeech(const std::int16_t* samples, std::size_t count, int sampleRate) = 0;
-    // Drops everything queued; what sounds stops within one device buffer.
-    virtual void ClearSpeech() = 0;
-    // True from the first queued sample until the last one has been played.
-    virtual bool IsSpeaking() = 0;
+    // Speech (PushSpeech, ClearSpeech, IsSpeaking of SpeechSink): mono signed 16-bit samples queued
+    // behind what is already queued and played in order, safe from any thread (the speech worker pushes
+    // while it synthesises); a clear stops what sounds within one device buffer.
     virtual void SetSpeechVolume(float volume) = 0;
 };
 

@@ -1,5 +1,6 @@
 // The espeak-ng plugin for real: what it reports, what a phrase sounds like, how fast stop silences a
-// device that plays what it queued, and speak/stop from the main thread while the worker synthesises.
+// device that plays what it queued (the game's own mixer, on SDL's disk driver writing to /dev/null in
+// real time), and speak/stop from the main thread while the worker synthesises.
 #include "platform/desktop/espeak_speech.h"
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/sdl_audio.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 
@@ -114,6 +116,41 @@ class Device final : public SpeechSink {
     std::thread player_;
 };
 
+// The game's audio device on SDL's disk driver, playing in real time into /dev/null, with a tap that
+// notes which mixed buffers held any sound.
+class Mixer {
+  public:
+    Mixer() {
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        unsetenv("SDL_DISKAUDIODELAY");
+        audio->Open();
+        audio->SetTap([this](const std::int16_t* samples, std::size_t count) {
+            bool sound = false;
+            for (std::size_t i = 0; i < count && !sound; ++i) sound = samples[i] != 0;
+            std::lock_guard lock(mutex_);
+            buffers_.push_back(sound);
+        });
+    }
+    ~Mixer() { audio->SetTap(nullptr); }
+    int mixed() {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(buffers_.size());
+    }
+    int SoundingSince(int from) {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (std::size_t i = static_cast<std::size_t>(from); i < buffers_.size(); ++i)
+            n += buffers_[i] ? 1 : 0;
+        return n;
+    }
+
+    std::shared_ptr<SdlMixerAudio> audio = std::make_shared<SdlMixerAudio>("disk", true);
+
+  private:
+    std::mutex mutex_;
+    std::vector<bool> buffers_;
+};
+
 class EspeakSpeechTest : public ::testing::Test {
   protected:
     EspeakSpeechTest() { Services().log = log; }
@@ -184,32 +221,50 @@ TEST_F(EspeakSpeechTest, AShortPhraseBecomesSpeechThatIsHeardUntilItsLastSample)
     EXPECT_FALSE(speech.isSpeaking());
 }
 
-TEST_F(EspeakSpeechTest, StopDuringALongQueueSilencesWithinOneDeviceBuffer) {
-    EspeakSpeech speech(device);
+TEST_F(EspeakSpeechTest, StopDuringALongQueueSilencesTheMixerWithinOneBuffer) {
+    Mixer mixer;
+    ASSERT_TRUE(mixer.audio->isOpen());
+    EspeakSpeech speech(mixer.audio);
     std::string voice = Start(speech);
-    device->Play();
     for (int i = 0; i < 8; ++i) {
         speech.speak("This sentence is one of many that the host would read for a very long time", voice,
                      "en", "us", 1.0f, true);
         speech.addSilence(50);
     }
-    WaitFor([&] { return device->SoundingSince(0) >= 3; });
-    ASSERT_GE(device->SoundingSince(0), 3) << "speech is playing";
-    int before = device->played();
+    WaitFor([&] { return mixer.SoundingSince(0) >= 3; });
+    ASSERT_GE(mixer.SoundingSince(0), 3) << "speech is playing";
+    int before = mixer.mixed();
     speech.stop();
     EXPECT_FALSE(speech.isSpeaking());
-    std::size_t pushed = device->pushed();
     std::this_thread::sleep_for(400ms);
-    EXPECT_LE(device->SoundingSince(before), 1) << "only the buffer in the device at the stop";
-    EXPECT_EQ(device->pushed(), pushed) << "nothing of the stopped queue arrives later";
+    EXPECT_GE(mixer.mixed() - before, 8) << "the device went on mixing";
+    EXPECT_LE(mixer.SoundingSince(before), 1) << "only the buffer being mixed at the stop";
     EXPECT_FALSE(speech.isSpeaking());
 }
 
-// Run under ThreadSanitizer by `make check` (the tsan preset).
+// Run under ThreadSanitizer by `make check` (the tsan preset): the main thread, the worker and the
+// mixer's thread all at the speech queue.
 TEST_F(EspeakSpeechTest, AThousandSpeakStopCyclesWhileTheWorkerSynthesises) {
-    EspeakSpeech speech(device);
+    Mixer mixer;
+    // The mixer plays; a collecting sink beside it tells what arrived.
+    struct Both final : SpeechSink {
+        std::shared_ptr<SpeechSink> mixer;
+        std::shared_ptr<Device> counted;
+        void PushSpeech(const std::int16_t* samples, std::size_t count, int rate) override {
+            mixer->PushSpeech(samples, count, rate);
+            counted->PushSpeech(samples, count, rate);
+        }
+        void ClearSpeech() override {
+            mixer->ClearSpeech();
+            counted->ClearSpeech();
+        }
+        bool IsSpeaking() override { return mixer->IsSpeaking(); }
+    };
+    auto both = std::make_shared<Both>();
+    both->mixer = mixer.audio;
+    both->counted = device;
+    EspeakSpeech speech(both);
     std::string voice = Start(speech);
-    device->Play();
     for (int i = 0; i < 1000; ++i) {
         std::size_t before = device->pushed();
         speech.speak("Cycle " + std::to_string(i) + ", the quick brown fox", voice, "en", "us", 1.5f, true);
@@ -222,10 +277,13 @@ TEST_F(EspeakSpeechTest, AThousandSpeakStopCyclesWhileTheWorkerSynthesises) {
     ASSERT_TRUE(speech.WaitUntilSynthesised(30));
     std::size_t pushed = device->pushed();
     EXPECT_FALSE(speech.isSpeaking());
-    // The engine is still sound: a last phrase is spoken whole.
+    // The engine is still sound: a last phrase is spoken whole, and heard.
+    int mixed = mixer.mixed();
     speech.speak("Still here", voice, "en", "us", 1.0f, true);
     ASSERT_TRUE(speech.WaitUntilSynthesised(30));
     EXPECT_GT(device->pushed(), pushed + 2000);
+    WaitFor([&] { return !speech.isSpeaking(); });
+    EXPECT_GT(mixer.SoundingSince(mixed), 0);
 }
 
 TEST_F(EspeakSpeechTest, AVoiceThatIsNotInstalledSpeaksWithItsLanguageOrNotAtAllWithOneLogLine) {

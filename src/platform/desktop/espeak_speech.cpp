@@ -151,6 +151,7 @@ void EspeakSpeech::Run() {
             job = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
+            busyGeneration_ = job.generation;
         }
         if (job.generation == generation_.load()) Synthesise(job);
         {
@@ -412,7 +413,8 @@ void EspeakSpeech::stop() {
 bool EspeakSpeech::isSpeaking() {
     {
         std::lock_guard lock(mutex_);
-        if (!queue_.empty() || busy_) return true;
+        // A job of a generation stopped since is on its way out: nothing of it will sound.
+        if (!queue_.empty() || (busy_ && busyGeneration_ == generation_.load())) return true;
     }
     return sink_ != nullptr && sink_->IsSpeaking();
 }

@@ -115,7 +115,8 @@ class EspeakSpeech final : public SpeechPlugin {
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> queue_;
-    bool busy_ = false;  // the worker has a job in hand
+    bool busy_ = false;  // the worker has a job in hand, of this generation:
+    std::uint64_t busyGeneration_ = 0;
     bool quit_ = false;
     bool relist_ = false;
     bool restart_ = false;
