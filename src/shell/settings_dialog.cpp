@@ -14,7 +14,7 @@
 
 namespace quiz {
 namespace {
-constexpr engine::Vec2 kPanel = {900, 880};
+constexpr engine::Vec2 kPanel = {900, 1060};
 constexpr float kEntryHeight = 64;
 
 // A switch row: the label at the left, the switch at the right.
@@ -134,12 +134,13 @@ void SettingsDialog::OnCloseClick() {
 
 SettingsDialog& BuildSettingsDialog(engine::Node& parent) {
     ui::DialogBuilder builder(parent, DialogType::Settings, kPanel);
-    builder.Title("Settings").node().SetAnchor({0.5f, 0.1f});
-    auto& music = AddToggle<ButtonMusicToggle>(builder, "musicToggle", "Music", 0.57f);
-    auto& sound = AddToggle<ButtonSoundToggle>(builder, "soundToggle", "Sound", 0.79f);
+    builder.Title("Settings").node().SetAnchor({0.5f, 0.085f});
+    auto& music = AddToggle<ButtonMusicToggle>(builder, "musicToggle", "Music", 0.47f);
+    auto& sound = AddToggle<ButtonSoundToggle>(builder, "soundToggle", "Sound", 0.65f);
+    AddToggle<ButtonMCToggle>(builder, "mcToggle", "HostVoiceSwitch", 0.83f);
     builder.CloseButton();
     // Last, so that the open list lies over the rows.
-    auto& languages = AddLanguageList(builder, 0.35f);
+    auto& languages = AddLanguageList(builder, 0.29f);
     // Arabic reads each row from the right: its label there, its switch or list at the left.
     builder.panel().Add<RightToLeftMirror>();
     auto& dialog = builder.Finish<SettingsDialog>();

@@ -1,6 +1,7 @@
 #include "ui/t_button.h"
 
 #include "engine/widgets.h"
+#include "records/prefs.h"
 #include "ui/audio.h"
 
 namespace quiz {
@@ -47,6 +48,16 @@ bool ButtonSoundToggle::Setting() const {
 void ButtonSoundToggle::OnButtonClick() {
     SettingToggle::OnButtonClick();
     Sound::SetEnabled(IsOn());
+}
+
+void ButtonMCToggle::Start() {
+    TButton::Start();
+    SetIsOn(Prefs::MCEnabled());
+}
+
+void ButtonMCToggle::OnButtonClick() {
+    TButton::OnButtonClick();
+    Prefs::SetMCEnabled(IsOn());
 }
 
 }  // namespace quiz

@@ -1,7 +1,7 @@
 #pragma once
-// An on/off button, and the switches of the music and the sound. Each switch shows its stored setting
-// when it starts; a click sounds (the base click, heard while sound was on), flips it and stores it, and
-// the setting takes effect at once.
+// An on/off button, and the switches of the music, the sound and the host's voice. Each switch shows its
+// stored setting when it starts; a click sounds (the base click, heard while sound was on), flips it and
+// stores it, and the setting takes effect at once.
 #include <string>
 
 #include "engine/event.h"
@@ -62,6 +62,14 @@ class ButtonSoundToggle : public SettingToggle {
 
   protected:
     bool Setting() const override;
+};
+
+// The host's voice ("mc_enabled"). What the host does about a click (reading again, or falling silent)
+// is the play screen's, through a second listener on the same button.
+class ButtonMCToggle : public TButton {
+  public:
+    void Start() override;
+    void OnButtonClick() override;
 };
 
 }  // namespace quiz

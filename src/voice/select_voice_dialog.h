@@ -5,7 +5,7 @@
 #include "engine/node.h"
 #include "ui/dialog.h"
 #include "ui/scroll_list.h"
-#include "voice/button_mc_toggle.h"
+#include "ui/t_button.h"
 
 namespace quiz {
 
