@@ -1,16 +1,19 @@
 // The host's voice on the real espeak-ng plugin: how long after ReadQuestion the first synthesised
 // sample reaches the audio device (target: at most 30 ms), and how much main-thread time queueing a whole
-// question with its four answers costs (target: at most 5 ms). The device here is a stand-in that notes
-// when the first samples arrive and keeps them, as the mixer's speech channel would.
+// question with its four answers costs (target: at most 5 ms). The device is the game's own mixer on
+// SDL's disk driver (writing to /dev/null in real time), behind a sink that notes when the first samples
+// are handed to it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/desktop/espeak_speech.h"
+#include "platform/desktop/sdl_audio.h"
 #include "platform/registry.h"
 #include "platform/store.h"
 #include "records/prefs.h"
@@ -24,15 +27,20 @@ using Clock = std::chrono::steady_clock;
 
 class FirstSample final : public platform::SpeechSink {
   public:
-    void PushSpeech(const std::int16_t* /*samples*/, std::size_t count, int /*rate*/) override {
+    FirstSample() {
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        mixer_->Open();
+    }
+    void PushSpeech(const std::int16_t* samples, std::size_t count, int rate) override {
+        mixer_->PushSpeech(samples, count, rate);
         std::lock_guard lock(mutex_);
         if (!seen_ && count > 0) {
             seen_ = true;
             at_ = Clock::now();
         }
     }
-    void ClearSpeech() override {}
-    bool IsSpeaking() override { return false; }
+    void ClearSpeech() override { mixer_->ClearSpeech(); }
+    bool IsSpeaking() override { return mixer_->IsSpeaking(); }
     void Reset() {
         std::lock_guard lock(mutex_);
         seen_ = false;
@@ -44,6 +52,8 @@ class FirstSample final : public platform::SpeechSink {
     }
 
   private:
+    std::shared_ptr<platform::desktop::SdlMixerAudio> mixer_ =
+        std::make_shared<platform::desktop::SdlMixerAudio>("disk", true);
     std::mutex mutex_;
     bool seen_ = false;
     Clock::time_point at_{};
