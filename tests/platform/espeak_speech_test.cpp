@@ -221,6 +221,37 @@ TEST_F(EspeakSpeechTest, AShortPhraseBecomesSpeechThatIsHeardUntilItsLastSample)
     EXPECT_FALSE(speech.isSpeaking());
 }
 
+// Voices that reach full scale at espeak-ng's own level stay well under it, with room for the music.
+TEST_F(EspeakSpeechTest, LoudVoicesStayUnderFullScaleAndQuietOnesAreHeard) {
+    struct Case {
+        const char* voice;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"vi-vn-espeak-ng-m4", "Dãy núi Dolomites nằm ở nước nào"},
+        {"vi-vn-espeak-ng-m7", "Sông nào chảy qua thành phố Huế"},
+        {"en-us-espeak-ng-f5", "Which river flows through Vienna"},
+    };
+    EspeakSpeech speech(device);
+    Start(speech);
+    std::size_t from = 0;
+    for (const Case& c : cases) {
+        std::string name = c.voice;
+        speech.speak(c.text, name, name.substr(0, 2), name.substr(3, 2), 1.0f, true);
+        ASSERT_TRUE(speech.WaitUntilSynthesised(30));
+        std::vector<std::int16_t> pcm = device->Queued();
+        int peak = 0;
+        double sum = 0;
+        for (std::size_t i = from; i < pcm.size(); ++i) {
+            peak = std::max(peak, std::abs(int(pcm[i])));
+            sum += double(pcm[i]) * pcm[i];
+        }
+        EXPECT_LE(peak, int(0.8 * 32767) + 1) << c.voice;
+        EXPECT_GT(std::sqrt(sum / double(pcm.size() - from)), 0.04 * 32767) << c.voice;
+        from = pcm.size();
+    }
+}
+
 TEST_F(EspeakSpeechTest, StopDuringALongQueueSilencesTheMixerWithinOneBuffer) {
     Mixer mixer;
     ASSERT_TRUE(mixer.audio->isOpen());

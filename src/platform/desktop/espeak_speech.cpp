@@ -22,6 +22,13 @@ namespace {
 // The callback gets samples this many milliseconds at a time: short, so the first words sound early.
 constexpr int kBufferMilliseconds = 40;
 constexpr std::size_t kSilenceChunk = 1024;
+// The level. Some espeak-ng voices (Vietnamese most) clip at its own normal loudness (100), so it makes
+// them quieter, and the samples are brought back up by kGain; the peaks that would then come near full
+// scale are bent softly under kCeiling, which leaves the host room beside the music and the effects.
+constexpr int kVolume = 65;
+constexpr double kGain = 1.4;
+constexpr double kKnee = 0.6;
+constexpr double kCeiling = 0.8;
 
 // espeak-ng's state is the process's: every plugin's worker takes turns at it.
 struct EspeakProcess {
@@ -77,6 +84,15 @@ std::string WithCountry(const std::string& tag) {
 bool IsGenderVariant(std::string_view name) {
     if (name.size() < 2 || (name[0] != 'm' && name[0] != 'f')) return false;
     return std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A sample at kGain, bent under kCeiling above kKnee (of full scale); the slope is 1 at the knee.
+std::int16_t Level(std::int16_t sample) {
+    double x = sample / 32768.0 * kGain;
+    double magnitude = std::abs(x);
+    if (magnitude > kKnee)
+        magnitude = kKnee + (kCeiling - kKnee) * std::tanh((magnitude - kKnee) / (kCeiling - kKnee));
+    return static_cast<std::int16_t>(std::lround(std::copysign(magnitude, x) * 32767.0));
 }
 
 std::string Join(const std::vector<std::string>& entries) {
@@ -290,6 +306,7 @@ void EspeakSpeech::Synthesise(const Job& job) {
     }
     if (engine.wordsPerMinute != job.wordsPerMinute) {
         espeak_SetParameter(espeakRATE, job.wordsPerMinute, 0);
+        espeak_SetParameter(espeakVOLUME, kVolume, 0);
         engine.wordsPerMinute = job.wordsPerMinute;
     }
     tCurrent = this;
@@ -304,6 +321,8 @@ int EspeakSpeech::SynthCallback(short* samples, int count, void* /*events*/) {
     EspeakSpeech* self = tCurrent;
     if (self == nullptr) return 1;
     if (samples == nullptr || count <= 0) return self->generation_.load() == tGeneration ? 0 : 1;
+    // espeak-ng's buffer is ours until the callback returns.
+    for (int i = 0; i < count; ++i) samples[i] = Level(samples[i]);
     return self->Deliver(samples, static_cast<std::size_t>(count), tGeneration) ? 0 : 1;
 }
 
