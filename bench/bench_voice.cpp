@@ -5,6 +5,7 @@
 // are handed to it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -96,6 +97,7 @@ struct Host {
 // From ReadQuestion (a question with its answers queued) to the first sample at the device.
 void ReadQuestionToFirstSample(benchmark::State& state) {
     Host host;
+    double worst = 0;
     for (auto _ : state) {
         host.sink->Reset();
         Clock::time_point start = Clock::now();
@@ -103,12 +105,15 @@ void ReadQuestionToFirstSample(benchmark::State& state) {
         Clock::time_point at{};
         while (!host.sink->Seen(at)) {
         }
-        state.SetIterationTime(std::chrono::duration<double>(at - start).count());
+        double seconds = std::chrono::duration<double>(at - start).count();
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
         state.PauseTiming();
         host.engine->stop();
         host.engine->WaitUntilSynthesised(60);
         state.ResumeTiming();
     }
+    state.counters["worst_ms"] = worst * 1000;
 }
 BENCHMARK(ReadQuestionToFirstSample)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 
