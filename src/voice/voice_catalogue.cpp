@@ -18,7 +18,7 @@ void SetHeight(engine::Node* node, float height) {
     if (node != nullptr) node->SetSize({node->size().x, height});
 }
 
-int CurrentLanguage() {
+int CurrentLanguageIndex() {
     return std::clamp(Prefs::LanguageIndex(), 0, VoiceData::kLanguages - 1);
 }
 
@@ -33,7 +33,7 @@ VoiceCatalogue::PanelSize VoiceCatalogue::SizePanel(float entry, float spacing, 
 void VoiceCatalogue::LoadVoices() {
     speech_.canSpeak = false;
     speech_.initStatus = speech_.GetInitStatus();
-    if (speech_.initStatus != 0 || CurrentLanguage() == 0) {
+    if (speech_.initStatus != 0 || CurrentLanguageIndex() == 0) {
         SetActive(voiceIcon, false);
         return;
     }
@@ -109,7 +109,7 @@ std::vector<VoiceCatalogue::Entry> VoiceCatalogue::GoogleEntries(
     std::vector<Entry> entries;
     int male = 0;
     int female = 0;
-    const std::string& catalogue = languageVoices[static_cast<std::size_t>(CurrentLanguage())];
+    const std::string& catalogue = languageVoices[static_cast<std::size_t>(CurrentLanguageIndex())];
     for (const std::string& raw : SplitNonEmpty(catalogue, '\n')) {
         std::string_view line = platform::Trim(raw);
         if (line.empty()) continue;
@@ -131,7 +131,7 @@ std::vector<VoiceCatalogue::Entry> VoiceCatalogue::GoogleEntries(
 }
 
 std::vector<VoiceCatalogue::Entry> VoiceCatalogue::PrefixEntries(const std::vector<std::string>& installed) {
-    const std::string& codes = speech_.languageCodes[static_cast<std::size_t>(CurrentLanguage())];
+    const std::string& codes = speech_.languageCodes[static_cast<std::size_t>(CurrentLanguageIndex())];
     std::string prefix = codes.substr(0, codes.find('/')) + "-";
     std::vector<std::string> voices;
     for (const std::string& name : installed) {
