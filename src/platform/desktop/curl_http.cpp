@@ -1,18 +1,77 @@
 #include "platform/desktop/curl_http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
 
+#include "platform/log.h"
+
 namespace platform::desktop {
 namespace {
 
-void GlobalInit() {
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    (void)done;
+// libcurl and what it pulls in (TLS, Kerberos, LDAP, SSH, IDN…) are some five megabytes of resident
+// code and data, so the library is opened with the first request instead of at start-up: a game that
+// fetches nothing never loads it.
+struct CurlApi {
+    decltype(&curl_global_init) global_init;
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_easy_strerror) easy_strerror;
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_poll) multi_poll;
+    decltype(&curl_multi_info_read) multi_info_read;
+    decltype(&curl_multi_cleanup) multi_cleanup;
+    decltype(&curl_slist_append) slist_append;
+    decltype(&curl_slist_free_all) slist_free_all;
+};
+
+template <class F>
+bool Bind(void* library, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(dlsym(library, name));
+    return fn != nullptr;
+}
+
+// The library's functions, loaded and initialised once; null when it cannot be (logged once).
+const CurlApi* Curl() {
+    static const CurlApi* api = []() -> const CurlApi* {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = dlerror();
+            LogError(std::string("http: cannot load libcurl: ") + (why != nullptr ? why : "unknown"));
+            return nullptr;
+        }
+        static CurlApi loaded{};
+        bool ok = Bind(library, "curl_global_init", loaded.global_init) &&
+                  Bind(library, "curl_easy_init", loaded.easy_init) &&
+                  Bind(library, "curl_easy_setopt", loaded.easy_setopt) &&
+                  Bind(library, "curl_easy_getinfo", loaded.easy_getinfo) &&
+                  Bind(library, "curl_easy_strerror", loaded.easy_strerror) &&
+                  Bind(library, "curl_easy_cleanup", loaded.easy_cleanup) &&
+                  Bind(library, "curl_multi_init", loaded.multi_init) &&
+                  Bind(library, "curl_multi_add_handle", loaded.multi_add_handle) &&
+                  Bind(library, "curl_multi_remove_handle", loaded.multi_remove_handle) &&
+                  Bind(library, "curl_multi_perform", loaded.multi_perform) &&
+                  Bind(library, "curl_multi_poll", loaded.multi_poll) &&
+                  Bind(library, "curl_multi_info_read", loaded.multi_info_read) &&
+                  Bind(library, "curl_multi_cleanup", loaded.multi_cleanup) &&
+                  Bind(library, "curl_slist_append", loaded.slist_append) &&
+                  Bind(library, "curl_slist_free_all", loaded.slist_free_all);
+        if (!ok || loaded.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            LogError("http: libcurl cannot start");
+            return nullptr;
+        }
+        return &loaded;  // never unloaded: curl's global state lives as long as the process
+    }();
+    return api;
 }
 
 long Millis(double seconds) {
@@ -33,8 +92,8 @@ struct CurlHttp::Impl {
         bool tooLarge = false;
         char error[CURL_ERROR_SIZE] = {};
         ~Transfer() {
-            if (easy != nullptr) curl_easy_cleanup(easy);
-            if (headers != nullptr) curl_slist_free_all(headers);
+            if (easy != nullptr) Curl()->easy_cleanup(easy);
+            if (headers != nullptr) Curl()->slist_free_all(headers);
         }
     };
     struct Finished {
@@ -66,12 +125,12 @@ struct CurlHttp::Impl {
     }
 
     void Remove(Transfer& t) {
-        if (multi != nullptr && t.easy != nullptr) curl_multi_remove_handle(multi, t.easy);
+        if (multi != nullptr && t.easy != nullptr) Curl()->multi_remove_handle(multi, t.easy);
     }
 
     void Collect() {
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = Curl()->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = std::find_if(active.begin(), active.end(),
                                    [&](auto& entry) { return entry.second->easy == msg->easy_handle; });
@@ -80,11 +139,11 @@ struct CurlHttp::Impl {
             CURLcode result = msg->data.result;
             HttpResponse response;
             long status = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+            Curl()->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
             if (t.tooLarge) {
                 response.error = "response larger than " + std::to_string(t.maxBody) + " bytes";
             } else if (result != CURLE_OK) {
-                response.error = t.error[0] != '\0' ? std::string(t.error) : curl_easy_strerror(result);
+                response.error = t.error[0] != '\0' ? std::string(t.error) : Curl()->easy_strerror(result);
             } else if (status >= 400) {
                 response.error = "HTTP " + std::to_string(status);
             }
@@ -97,15 +156,12 @@ struct CurlHttp::Impl {
     }
 };
 
-CurlHttp::CurlHttp() : impl_(std::make_unique<Impl>()) {
-    GlobalInit();
-    impl_->multi = curl_multi_init();
-}
+CurlHttp::CurlHttp() : impl_(std::make_unique<Impl>()) {}
 
 CurlHttp::~CurlHttp() {
     for (auto& [id, t] : impl_->active) impl_->Remove(*t);
     impl_->active.clear();
-    if (impl_->multi != nullptr) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi != nullptr) Curl()->multi_cleanup(impl_->multi);
 }
 
 HttpRequestId CurlHttp::Send(HttpRequest request, Callback done) {
@@ -115,35 +171,37 @@ HttpRequestId CurlHttp::Send(HttpRequest request, Callback done) {
     t->id = id;
     t->done = std::move(done);
     t->maxBody = request.maxBodyBytes;
-    t->easy = impl.multi != nullptr ? curl_easy_init() : nullptr;
+    const CurlApi* curl = Curl();
+    if (curl != nullptr && impl.multi == nullptr) impl.multi = curl->multi_init();
+    t->easy = impl.multi != nullptr ? curl->easy_init() : nullptr;
     if (t->easy == nullptr) {
         impl.Fail(id, std::move(t->done), "the HTTP client could not start");
         return id;
     }
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::Write);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals would reach the game's own handlers
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(request.timeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "quizladder");
+    curl->easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::Write);
+    curl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals would reach the game's own handlers
+    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
+    curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(request.timeoutSeconds));
+    curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl->easy_setopt(e, CURLOPT_USERAGENT, "quizladder");
     for (auto& [name, value] : request.headers) {
         std::string line = name + ": " + value;
-        t->headers = curl_slist_append(t->headers, line.c_str());
+        t->headers = curl->slist_append(t->headers, line.c_str());
     }
-    if (t->headers != nullptr) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (t->headers != nullptr) curl->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     if (request.method == HttpRequest::Method::Post) {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+        curl->easy_setopt(e, CURLOPT_POST, 1L);
+        curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl->easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
     }
-    if (curl_multi_add_handle(impl.multi, e) != CURLM_OK) {
+    if (curl->multi_add_handle(impl.multi, e) != CURLM_OK) {
         impl.Fail(id, std::move(t->done), "the HTTP client could not start");
         return id;
     }
@@ -164,7 +222,7 @@ void CurlHttp::Poll() {
     Impl& impl = *impl_;
     if (!impl.active.empty()) {
         int running = 0;
-        curl_multi_perform(impl.multi, &running);
+        Curl()->multi_perform(impl.multi, &running);
         impl.Collect();
     }
     // Report only what is ready now; a callback may cancel a later one or send new requests.
@@ -183,7 +241,7 @@ void CurlHttp::Poll() {
 void CurlHttp::Wait(double seconds) {
     Impl& impl = *impl_;
     if (impl.active.empty() || impl.multi == nullptr || !(seconds > 0)) return;
-    curl_multi_poll(impl.multi, nullptr, 0, static_cast<int>(std::min(seconds, 1.0) * 1000), nullptr);
+    Curl()->multi_poll(impl.multi, nullptr, 0, static_cast<int>(std::min(seconds, 1.0) * 1000), nullptr);
 }
 
 std::size_t CurlHttp::pendingCount() const {
