@@ -229,6 +229,7 @@ int App::Run() {
     window.height = options_.windowHeight;
     window.fullscreen = options_.fullscreen;
     window.accelerated = options_.renderer == "accelerated";
+    window.afterFrame = afterWindowFrame;
     return render::RunWindow(*engine_, window, dataDir_ / "sprites");
 }
 

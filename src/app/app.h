@@ -2,6 +2,7 @@
 // The application: installs the desktop platform, builds the engine and its scenes, and runs either the
 // window or the headless driver.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/options.h"
@@ -26,6 +27,8 @@ class App {
 
     // Runs until the window closes, the script ends or the game quits; returns the exit status.
     int Run();
+    // Called after every frame of the window (tools that play a real window); not used headless.
+    std::function<void()> afterWindowFrame;
 
     engine::Engine& engine() { return *engine_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -181,9 +182,24 @@ std::string FontLibrary::FileFor(Script script, engine::FontRole role) {
     return file;
 }
 
+void FontLibrary::KeepRecent(std::size_t count) {
+    if (fonts_.size() <= count) return;
+    std::vector<std::pair<std::uint64_t, std::pair<std::string, int>>> byUse;
+    byUse.reserve(fonts_.size());
+    for (auto& [key, font] : fonts_) byUse.emplace_back(lastUse_[key], key);
+    std::sort(byUse.begin(), byUse.end());
+    for (std::size_t i = 0; i + count < byUse.size(); ++i) {
+        auto it = fonts_.find(byUse[i].second);
+        if (it->second != nullptr) TTF_CloseFont(it->second);
+        fonts_.erase(it);
+        lastUse_.erase(byUse[i].second);
+    }
+}
+
 TTF_Font* FontLibrary::Open(const std::string& file, int pixels) {
     if (file.empty()) return nullptr;
     auto key = std::make_pair(file, pixels);
+    lastUse_[key] = ++uses_;
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
     if (font == nullptr) platform::LogError("fonts: cannot open " + file + ": " + TTF_GetError());

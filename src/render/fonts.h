@@ -5,6 +5,7 @@
 // (text_layout.h), found through fontconfig: the game's own Noto faces first, then any installed one.
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ class FontLibrary {
     TTF_Font* Fallback(char32_t cp, engine::FontRole role, int pixels);
     // The file chosen for a face (empty when none).
     std::string FileFor(Script script, engine::FontRole role);
+    // Closes all but the `count` fonts asked for most recently (each open size holds its own tables and
+    // glyph cache, some 200 KB); a closed font is opened again when asked for. Fonts returned by Get and
+    // Fallback stay valid until this is called.
+    void KeepRecent(std::size_t count);
+    std::size_t openCount() const { return fonts_.size(); }
 
   private:
     TTF_Font* Open(const std::string& file, int pixels);
@@ -50,6 +56,8 @@ class FontLibrary {
     // (code point, bold) → the file that stands in for it; empty when none.
     std::map<std::pair<char32_t, bool>, std::string> fallbackFiles_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::pair<std::string, int>, std::uint64_t> lastUse_;
+    std::uint64_t uses_ = 0;
 };
 
 }  // namespace render

@@ -1,6 +1,9 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <vector>
 
@@ -79,7 +82,15 @@ SDL_Rect Renderer::Collect(engine::Node& node, const engine::Placement& parent, 
         Item item{&node, p, ToPixels(p.screen), {0, 0, 0, 0}};
         bool draws = false;
         for (auto& component : node.components()) {
-            if (dynamic_cast<engine::Image*>(component.get()) != nullptr) draws = true;
+            if (auto* image = dynamic_cast<engine::Image*>(component.get())) {
+                draws = true;
+                // What is on screen stays cached, even where this frame repaints nothing.
+                SDL_Rect clip = ToPixels(p.clip);
+                if (!image->sprite().empty() && SDL_HasIntersection(&item.rect, &clip)) {
+                    Raster raster = RasterFor(*image, item);
+                    sprites_.Touch(image->sprite(), raster.w, raster.h);
+                }
+            }
             if (auto* text = dynamic_cast<engine::Text*>(component.get())) {
                 item.textRect = TextRect(*text, p, item.rect);
                 draws = true;
@@ -102,10 +113,17 @@ SDL_Rect Renderer::Collect(engine::Node& node, const engine::Placement& parent, 
 SDL_Rect Renderer::Draw(engine::Node& root, bool everything) {
     bool resized = UpdateLayout();
     ++frame_;
+    sprites_.NextFrame();
     items_.clear();
     nextBounds_.clear();
     nextBounds_.reserve(bounds_.size() + 16);
     Collect(root, engine::Placement{}, root.parent() == nullptr);
+    // Before anything new is rasterised, so that a screen that is gone and the one that replaces it are
+    // never held at once.
+    if (dropPending_) {
+        DropUnused();
+        dropPending_ = false;
+    }
 
     // The area to repaint: where every changed node's subtree was and where it is now.
     SDL_Rect output{0, 0, outputW_, outputH_};
@@ -138,7 +156,8 @@ SDL_Rect Renderer::Draw(engine::Node& root, bool everything) {
         SDL_Rect reach = Union(item.rect, item.textRect);
         if (!SDL_HasIntersection(&reach, &area)) continue;
         SDL_Rect clip = Intersection(ToPixels(item.placement.clip), area);
-        if (clip.w <= 0 || clip.h <= 0) continue;
+        // Clipped away entirely (a page of a pager off to the side): nothing to rasterise or draw.
+        if (clip.w <= 0 || clip.h <= 0 || !SDL_HasIntersection(&reach, &clip)) continue;
         SDL_RenderSetClipRect(sdl_, &clip);
         for (auto& component : item.node->components()) {
             if (auto* image = dynamic_cast<engine::Image*>(component.get())) {
@@ -149,16 +168,68 @@ SDL_Rect Renderer::Draw(engine::Node& root, bool everything) {
         }
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
-    // Texts that were not drawn for a while or whose widget is gone free their textures.
+    // Pictures and texts that were not on screen for a while (a closed dialog, the ladder while a
+    // question is up) or whose widget is gone free their textures; only the fonts used last stay open.
+    bool freed = DropTexts(kKeepFrames) + sprites_.DropUnused(kKeepFrames) > 0;
+    fonts_.KeepRecent(kKeepFonts);
+#ifdef __GLIBC__
+    if (freed) malloc_trim(0);  // hand the freed pages back to the system
+#else
+    (void)freed;
+#endif
+    return area;
+}
+
+std::size_t Renderer::DropTexts(std::uint64_t frames) {
+    std::size_t freed = 0;
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.alive.expired() || frame_ - it->second.lastFrame > 600) {
+        if (it->second.alive.expired() || frame_ - it->second.lastFrame > frames) {
+            freed += static_cast<std::size_t>(it->second.w) * static_cast<std::size_t>(it->second.h) * 4;
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
             it = texts_.erase(it);
         } else {
             ++it;
         }
     }
-    return area;
+    return freed;
+}
+
+void Renderer::DropUnused() {
+    DropTexts(0);
+    sprites_.DropUnused(0);
+    fonts_.KeepRecent(0);
+#ifdef __GLIBC__
+    malloc_trim(0);  // hand the freed pages back to the system
+#endif
+}
+
+Renderer::Raster Renderer::RasterFor(const engine::Image& image, const Item& item) {
+    const engine::Placement& p = item.placement;
+    Raster raster{item.rect, item.rect.w, item.rect.h};
+    SDL_Point natural{0, 0};
+    if (image.preserveAspect() && !image.sprite().empty()) natural = sprites_.NaturalSize(image.sprite());
+    auto fit = [&](float w, float h) {
+        if (natural.x <= 0 || natural.y <= 0) return std::make_pair(w, h);
+        float k = std::min(w / natural.x, h / natural.y);
+        return std::make_pair(natural.x * k, natural.y * k);
+    };
+    if (natural.x > 0 && natural.y > 0) {
+        auto [w, h] = fit(static_cast<float>(item.rect.w), static_cast<float>(item.rect.h));
+        int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+        raster.dst = {item.rect.x + (item.rect.w - iw) / 2, item.rect.y + (item.rect.h - ih) / 2, iw, ih};
+        raster.w = iw;
+        raster.h = ih;
+    }
+    // A node under a scale tween (a pulse, a dialog popping up) is rasterised at its size without the
+    // scale, so that the animation reuses one texture and SDL scales it as it draws; otherwise exactly
+    // at the pixels it covers, so that nothing is resampled.
+    bool scaled = std::abs(p.screen.w - p.local.w) > 0.01f || std::abs(p.screen.h - p.local.h) > 0.01f;
+    if (scaled) {
+        auto [w, h] = fit(p.local.w * scale_, p.local.h * scale_);
+        raster.w = static_cast<int>(std::lround(w));
+        raster.h = static_cast<int>(std::lround(h));
+    }
+    return raster;
 }
 
 void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& item) {
@@ -172,33 +243,12 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& i
     }
     SDL_Color c = ToSdl(color, p.alpha);
     if (c.a == 0) return;
-    SDL_Rect dst = item.rect;
-    if (dst.w <= 0 || dst.h <= 0) return;
-    if (image.preserveAspect() && !image.sprite().empty()) {
-        SDL_Point natural = sprites_.NaturalSize(image.sprite());
-        if (natural.x > 0 && natural.y > 0) {
-            float k = std::min(static_cast<float>(dst.w) / natural.x, static_cast<float>(dst.h) / natural.y);
-            int w = static_cast<int>(std::lround(natural.x * k)),
-                h = static_cast<int>(std::lround(natural.y * k));
-            dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
-        }
-    }
     float amount = image.fillMethod() == engine::FillMethod::None ? 1.0f : image.fillAmount();
     if (amount <= 0) return;
-    // Rasterised at the size the node has without scale tweens (a pulse, a dialog popping up), so that
-    // an animated scale reuses one texture and SDL scales it as it draws.
-    float unscaledW = p.local.w * scale_, unscaledH = p.local.h * scale_;
-    if (image.preserveAspect()) {
-        SDL_Point natural = sprites_.NaturalSize(image.sprite());
-        if (natural.x > 0 && natural.y > 0) {
-            float k = std::min(unscaledW / natural.x, unscaledH / natural.y);
-            unscaledW = natural.x * k;
-            unscaledH = natural.y * k;
-        }
-    }
-    int rasterW = static_cast<int>(std::lround(unscaledW)),
-        rasterH = static_cast<int>(std::lround(unscaledH));
-    SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), rasterW, rasterH);
+    Raster raster = RasterFor(image, item);
+    SDL_Rect dst = raster.dst;
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), raster.w, raster.h);
     if (texture == nullptr) {
         if (!image.sprite().empty()) return;  // a missing sprite draws nothing (logged once)
         // No sprite: a plain rectangle in the image's colour.
@@ -226,6 +276,10 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& i
         SDL_RenderCopy(sdl_, texture, &src, &part);
         return;
     }
+    // While a scale animation runs, nearest sampling: smoothing a scaled, blended copy makes SDL build
+    // a full-size intermediate picture on every frame. At rest the picture is drawn 1:1 anyway.
+    bool scaling = raster.w != dst.w || raster.h != dst.h;
+    SDL_SetTextureScaleMode(texture, scaling ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopy(sdl_, texture, nullptr, &dst);
 }
 
@@ -287,6 +341,7 @@ Renderer::TextEntry& Renderer::TextTexture(engine::Text& text, int widthPx) {
                 SDL_FreeSurface(surface);
                 if (entry.texture != nullptr) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
             }
+            fonts_.KeepRecent(kKeepFonts);  // a screen full of new texts holds few fonts at once
         }
     }
     entry.lastFrame = frame_;
@@ -340,10 +395,17 @@ void Renderer::DrawText(engine::Text& text, const Item& item) {
 void Renderer::InstallTextMeasurer() {
     engine::Text::TextMeasurer() = [this](const engine::Text& text, float wrapWidth) -> engine::Vec2 {
         if (text.text().empty()) return {0, text.fontSize() * 1.2f};
-        TextStyle style{text.font(), static_cast<int>(std::lround(text.fontSize())),
-                        text.wrap() && wrapWidth > 0 ? static_cast<int>(wrapWidth) : 0, text.hAlign()};
+        // Measured as drawn: at the window's scale, with the fonts that draw it (no second set of fonts
+        // at the design size), then given back in logical units.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        float k = std::min(w / engine::Engine::kLogicalWidth, h / engine::Engine::kLogicalHeight);
+        if (!(k > 0)) k = 1;
+        TextStyle style{text.font(), static_cast<int>(std::lround(text.fontSize() * k)),
+                        text.wrap() && wrapWidth > 0 ? std::max(1, static_cast<int>(wrapWidth * k)) : 0,
+                        text.hAlign()};
         SDL_Point size = MeasureText(fonts_, text.text(), style);
-        return {static_cast<float>(size.x), static_cast<float>(size.y)};
+        return {static_cast<float>(size.x) / k, static_cast<float>(size.y) / k};
     };
 }
 

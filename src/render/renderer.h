@@ -32,6 +32,18 @@ class Renderer {
     // Output pixels → logical coordinates (for pointer events given in output pixels).
     engine::Vec2 ToLogical(float x, float y) const;
     FontLibrary& fonts() { return fonts_; }
+    SpriteCache& sprites() { return sprites_; }
+    // The next Draw keeps only the pictures, texts and fonts that its frame shows (after a screen
+    // change: what the screen that is gone used is freed before the new one is rasterised).
+    void DropUnusedOnNextDraw() { dropPending_ = true; }
+    // Frees every cached picture, text and font that the last drawn frame did not show.
+    void DropUnused();
+    // Draws after which a picture or text that was not on screen is freed (about a second while
+    // something moves; a screen at rest keeps exactly what it shows, see DropUnused).
+    static constexpr std::uint64_t kKeepFrames = 60;
+    // Fonts kept open: enough for the texts that change together (a question typed out, its countdown,
+    // its answers) without reopening one for every word.
+    static constexpr std::size_t kKeepFonts = 2;
     // Makes Text::Measure use these fonts.
     void InstallTextMeasurer();
 
@@ -53,7 +65,16 @@ class Renderer {
         SDL_Rect rect;
         SDL_Rect textRect;
     };
+    // A picture's pixel size and where it lands.
+    struct Raster {
+        SDL_Rect dst;
+        int w;
+        int h;
+    };
     bool UpdateLayout();
+    Raster RasterFor(const engine::Image& image, const Item& item);
+    // Frees the text textures not drawn in the last `frames` draws; returns the bytes freed.
+    std::size_t DropTexts(std::uint64_t frames);
     SDL_Rect ToPixels(const engine::Rect& r) const;
     SDL_Rect Collect(engine::Node& node, const engine::Placement& parent, bool isRoot);
     void DrawImage(engine::Node& node, engine::Image& image, const Item& item);
@@ -72,6 +93,7 @@ class Renderer {
     std::unordered_map<const engine::Node*, SDL_Rect> nextBounds_;
     std::vector<Item> items_;
     bool drawnOnce_ = false;
+    bool dropPending_ = false;
     float scale_ = 0.5f;
     SDL_FPoint offset_{0, 0};
     int outputW_ = 0;

@@ -1,13 +1,27 @@
 #pragma once
-// Sprites are SVG files (or PNG) in the data folder's sprites/ directory, rasterised once per pixel size.
+// Sprites are SVG files (or PNG) in the data folder's sprites/ directory, rasterised at exactly the pixel
+// size they are drawn at, once per size. Textures that the last frames did not use are dropped, so the
+// cache holds what is on screen, not everything that ever was.
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_set>
 
 namespace render {
+
+// The SVG text with its root element sized to show the picture stretched to w×h (as a drawn image fills
+// its rectangle), or only rows bandY … bandY + bandH − 1 of that when bandH > 0. Nullopt when the text
+// has no root <svg> element or no size of its own.
+std::optional<std::string> SizedSvg(std::string_view svg, int w, int h, int bandY = 0, int bandH = 0);
+// The natural size an SVG's root element declares (width and height, else its viewBox), from the text
+// alone; 0×0 when it declares none.
+SDL_Point SvgNaturalSize(std::string_view svg);
 
 class SpriteCache {
   public:
@@ -17,23 +31,42 @@ class SpriteCache {
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // The sprite rasterised at w×h pixels for `renderer`; null when it does not exist or fails to load
-    // (logged once per name).
+    // (logged once per name). Counts as a use in this frame.
     SDL_Texture* Get(SDL_Renderer* renderer, const std::string& name, int w, int h);
+    // Counts a use of the sprite at w×h in this frame without rasterising it.
+    void Touch(const std::string& name, int w, int h);
     // Whether a texture from Get has no transparent pixel (it can then be copied without blending).
     bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
     // The sprite's own size (from the file), or 0×0 when unknown.
     SDL_Point NaturalSize(const std::string& name);
+
+    // The frame counter that uses are stamped with.
+    void NextFrame() { ++frame_; }
+    // Drops the textures not used in the last `frames` frames (0: every texture this frame did not use).
+    // Returns the number of bytes of pixels freed.
+    std::size_t DropUnused(std::uint64_t frames);
     // Drops every texture (the renderer changed or the window was resized).
     void Clear();
     std::size_t textureCount() const { return textures_.size(); }
+    // Bytes of pixels the cached textures hold.
+    std::size_t textureBytes() const;
 
   private:
-    SDL_Surface* Load(const std::string& name, int w, int h);
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    // The file at its own size (a PNG, or an SVG whose size cannot be set).
+    SDL_Surface* Load(const std::string& name);
+    SDL_Texture* RasteriseSvg(SDL_Renderer* renderer, const std::string& svg, int w, int h, bool& opaque);
+    void Missing(const std::string& name, const std::string& why);
+    void Free(Entry& entry);
     std::filesystem::path folder_;
-    std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
+    std::map<std::tuple<std::string, int, int>, Entry> textures_;
     std::map<std::string, SDL_Point> natural_;
     std::map<std::string, bool> missing_;
-    std::map<SDL_Texture*, bool> opaque_;
+    std::unordered_set<SDL_Texture*> opaque_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace render

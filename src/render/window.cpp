@@ -8,6 +8,9 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/frame_clock.h"
 #include "platform/desktop/file_io.h"
@@ -119,11 +122,16 @@ class WindowLoop {
     }
 
     int Run() {
+        // A new screen keeps none of the pictures and texts of the one it replaces.
+        engine::Connection sceneLoaded = engine_.scenes().loaded.Connect([this](int) {
+            if (renderer_) renderer_->DropUnusedOnNextDraw();
+        });
         auto minFrameSeconds = [&] {
             int fps = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : options_.maxFps;
             return 1.0 / std::max(1, fps);
         };
         std::uint64_t drawn = 0;
+        bool rested = false;
         bool running = true;
         clock_ = engine::FrameClock(Seconds());
         while (running) {
@@ -134,6 +142,11 @@ class WindowLoop {
                 wait = std::max(wait / std::max(0.01f, engine_.timeScale),
                                 minFrameSeconds() - clock_.Since(Seconds()));
                 timeoutMs = static_cast<int>(std::ceil(std::clamp(wait, 0.0, 1.0) * 1000));
+            }
+            // A screen at rest keeps only what it shows: what it showed before goes now, not later.
+            if (timeoutMs >= kRestMs && !rested && renderer_) {
+                renderer_->DropUnused();
+                rested = true;
             }
             SDL_Event event;
             if (timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) : SDL_PollEvent(&event)) {
@@ -165,12 +178,17 @@ class WindowLoop {
                 }
                 drawn = engine::Revision();
                 dirty_ = false;
+                rested = false;
             }
+            if (options_.afterFrame) options_.afterFrame();
         }
         return 0;
     }
 
   private:
+    // A wait this long (nothing moves, nothing is due) counts as the screen being at rest.
+    static constexpr int kRestMs = 200;
+
     engine::Vec2 WindowToLogical(float x, float y) const {
         // Events come in window coordinates; the output may have more pixels (high DPI).
         int ww = 1, wh = 1, ow = 1, oh = 1;
@@ -278,6 +296,12 @@ class WindowLoop {
 
 int RunWindow(engine::Engine& engine, const WindowOptions& options,
               const std::filesystem::path& spriteFolder) {
+#ifdef __GLIBC__
+    // Pictures and texts are large buffers that come and go with the screens: each gets its own
+    // mapping, so that freeing one gives its memory back to the system instead of leaving a hole in the
+    // heap (by default the threshold grows with every large buffer freed).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
     WindowLoop loop(engine, options);
     if (!loop.Open(spriteFolder)) return 1;
     return loop.Run();

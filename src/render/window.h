@@ -2,6 +2,7 @@
 // The desktop window: SDL events → engine input, the frame loop that sleeps while nothing is due, and
 // drawing only when something changed.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
@@ -17,6 +18,8 @@ struct WindowOptions {
     std::string title = "Quiz Ladder";
     // Frames per second at most while something moves.
     int maxFps = 60;
+    // Called after every frame of the loop (for tools that drive a real window).
+    std::function<void()> afterFrame;
 };
 
 // Opens the window and runs frames until the window is closed or the game quits. Returns the process

@@ -191,6 +191,82 @@ TEST(Renderer, FramesRedrawnPieceByPieceEndExactlyAsAFullRedraw) {
     EXPECT_EQ(differing, 0);
 }
 
+TEST(Renderer, ANewScreenKeepsNoneOfThePicturesOfTheOneItReplaces) {
+    engine::Engine engine;
+    FullScreen(engine, "background");
+    auto& old = engine.root().AddChild("old");
+    old.SetSize({400, 100});
+    old.Add<engine::Image>("answer_button");
+    Canvas canvas;
+    canvas.Draw(engine);
+    EXPECT_EQ(canvas.renderer.sprites().textureCount(), 2u);
+    old.SetActive(false);
+    auto& next = engine.root().AddChild("next");
+    next.SetSize({200, 200});
+    next.Add<engine::Image>("white");
+    canvas.renderer.DropUnusedOnNextDraw();
+    canvas.Draw(engine);
+    EXPECT_EQ(canvas.renderer.sprites().textureCount(), 2u);  // the background stays, "white" came
+    next.SetActive(false);
+    canvas.Draw(engine);
+    canvas.renderer.DropUnused();  // at rest: exactly what the last frame shows
+    EXPECT_EQ(canvas.renderer.sprites().textureCount(), 1u);
+}
+
+TEST(Renderer, APictureOnScreenStaysCachedWhileOnlyOtherThingsAreRepainted) {
+    engine::Engine engine;
+    FullScreen(engine, "background");
+    auto& box = engine.root().AddChild("box");
+    box.SetSize({100, 100});
+    auto& image = box.Add<engine::Image>("white");
+    auto& gone = engine.root().AddChild("gone");
+    gone.SetSize({300, 300});
+    gone.Add<engine::Image>("answer_button");
+    Canvas canvas;
+    canvas.Draw(engine);
+    gone.SetActive(false);
+    for (std::uint64_t frame = 0; frame <= Renderer::kKeepFrames; ++frame) {
+        image.SetColor(frame % 2 ? engine::Color::Hex(0x2ECC71) : engine::Color::Hex(0xE74C3C));
+        SDL_Rect area = canvas.renderer.Draw(engine.root());
+        ASSERT_LT(area.w * area.h, 108 * 192 / 4);  // the background itself is not repainted
+    }
+    EXPECT_EQ(canvas.renderer.sprites().textureCount(), 2u);  // background and box; not the gone one
+}
+
+TEST(Renderer, APictureClippedAwayEntirelyIsNeitherRasterisedNorDrawn) {
+    engine::Engine engine;
+    auto& view = engine.root().AddChild("view");
+    view.SetSize({400, 400});
+    view.Add<engine::Clip>();
+    auto& inside = view.AddChild("inside");
+    inside.SetSize({400, 400});
+    inside.Add<engine::Image>("white");
+    auto& beside = view.AddChild("beside");  // the next page of a pager: on screen, outside the view
+    beside.SetSize({400, 400});
+    beside.SetPosition({420, 0});
+    beside.Add<engine::Image>("answer_button");
+    Canvas canvas;
+    canvas.Draw(engine);
+    EXPECT_EQ(canvas.renderer.sprites().textureCount(), 1u);
+}
+
+TEST(Fonts, OnlyTheFontsUsedLastStayOpen) {
+    FontLibrary fonts;
+    TTF_Font* small = fonts.Get(Script::Latin, engine::FontRole::Regular, 20);
+    ASSERT_NE(small, nullptr);
+    fonts.Get(Script::Latin, engine::FontRole::Regular, 30);
+    fonts.Get(Script::Latin, engine::FontRole::Bold, 30);
+    fonts.Get(Script::Latin, engine::FontRole::Regular, 20);  // used again: the most recent now
+    EXPECT_EQ(fonts.openCount(), 3u);
+    fonts.KeepRecent(2);
+    EXPECT_EQ(fonts.openCount(), 2u);
+    EXPECT_EQ(fonts.Get(Script::Latin, engine::FontRole::Regular, 20), small);    // kept, not reopened
+    EXPECT_NE(fonts.Get(Script::Latin, engine::FontRole::Regular, 30), nullptr);  // reopened
+    EXPECT_EQ(fonts.openCount(), 3u);
+    fonts.KeepRecent(0);
+    EXPECT_EQ(fonts.openCount(), 0u);
+}
+
 TEST(Fonts, ScriptDecidesTheFace) {
     EXPECT_EQ(DetectScript("Hello"), Script::Latin);
     EXPECT_EQ(DetectScript("Prix: مرحبا"), Script::Arabic);
