@@ -222,15 +222,24 @@ void App::InstallPlatform() {
     }
 }
 
-int App::Run() {
-    if (options_.headless) return RunHeadless();
+render::WindowOptions WindowOptionsFor(const Options& options) {
     render::WindowOptions window;
-    window.width = options_.windowWidth;
-    window.height = options_.windowHeight;
-    window.fullscreen = options_.fullscreen;
-    window.accelerated = options_.renderer == "accelerated";
-    window.afterFrame = afterWindowFrame;
-    return render::RunWindow(*engine_, window, dataDir_ / "sprites");
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.fullscreen = options.fullscreen;
+    window.accelerated = options.renderer == "accelerated";
+    return window;
+}
+
+int App::Run(std::unique_ptr<render::Window> window) {
+    if (options_.headless) return RunHeadless();
+    if (!window) {
+        render::WindowOptions windowOptions = WindowOptionsFor(options_);
+        windowOptions.afterFrame = afterWindowFrame;
+        window = render::Window::Open(windowOptions);
+        if (!window) return 1;
+    }
+    return window->Run(*engine_, dataDir_ / "sprites");
 }
 
 int App::RunHeadless() {

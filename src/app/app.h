@@ -9,6 +9,7 @@
 #include "app/profile_notice.h"
 #include "engine/engine.h"
 #include "platform/clock.h"
+#include "render/window.h"
 
 namespace platform::desktop {
 class CurlHttp;
@@ -25,9 +26,11 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Runs until the window closes, the script ends or the game quits; returns the exit status.
-    int Run();
-    // Called after every frame of the window (tools that play a real window); not used headless.
+    // Runs until the window closes, the script ends or the game quits; returns the exit status. Without
+    // --headless it runs in `window` (opened before the App, so that it shows while the game loads), or
+    // in one it opens itself.
+    int Run(std::unique_ptr<render::Window> window = nullptr);
+    // Called after every frame of a window the App opens itself (tools that play a real window).
     std::function<void()> afterWindowFrame;
 
     engine::Engine& engine() { return *engine_; }
@@ -51,6 +54,9 @@ class App {
     std::unique_ptr<engine::Engine> engine_;
     ProfileNotice notice_;
 };
+
+// The window the command line asks for.
+render::WindowOptions WindowOptionsFor(const Options& options);
 
 // The home screen as the game has it: its controller, the balances and the stake dialog. Tests build it
 // through here too.

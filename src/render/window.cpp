@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -54,17 +55,28 @@ SDL_RWops* StringOutput(std::string& bytes) {
     return rw;
 }
 
-class WindowLoop {
+}  // namespace
+
+WindowRect FitToArea(WindowRect area, int w, int h) {
+    if (w <= 0 || h <= 0) return {area.x, area.y, 0, 0};
+    if (w > area.w || h > area.h) {
+        double k = std::min(static_cast<double>(area.w) / w, static_cast<double>(area.h) / h);
+        w = std::max(1, static_cast<int>(std::floor(w * k)));
+        h = std::max(1, static_cast<int>(std::floor(h * k)));
+    }
+    return {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
+}
+
+class Window::Loop {
   public:
-    WindowLoop(engine::Engine& engine, WindowOptions options)
-        : engine_(engine), options_(std::move(options)) {}
-    ~WindowLoop() {
+    explicit Loop(WindowOptions options) : options_(std::move(options)) {}
+    ~Loop() {
         renderer_.reset();
         if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
         if (window_ != nullptr) SDL_DestroyWindow(window_);
     }
 
-    bool Open(const std::filesystem::path& sprites) {
+    bool Open() {
         // Without a GPU the GL-backed window surface costs several times the memory and CPU.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, options_.accelerated ? "1" : "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -72,17 +84,75 @@ class WindowLoop {
         if (!InitLibraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return false;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, flags);
+        // The first window fits the part of the screen that panels leave free, in the game's shape, so
+        // that every button can be reached on a small laptop screen.
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        int w = options_.width, h = options_.height;
+        SDL_Rect usable{0, 0, 0, 0};
+        bool fits = !options_.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0;
+        if (fits) {
+            WindowRect place = FitToArea({usable.x, usable.y, usable.w, usable.h}, w, h);
+            x = place.x;
+            y = place.y;
+            w = place.w;
+            h = place.h;
+        }
+        window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags);
         if (window_ == nullptr) {
             platform::LogError(std::string("window: cannot open a window: ") + SDL_GetError());
             return false;
         }
+        // Once shown, the desktop's frame around the window is known: the whole of it must fit too.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_PumpEvents();
+        if (fits && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+            top + left + bottom + right > 0) {
+            WindowRect place =
+                FitToArea({usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom},
+                          options_.width, options_.height);
+            if (place.w != w || place.h != h) SDL_SetWindowSize(window_, place.w, place.h);
+            SDL_SetWindowPosition(window_, place.x, place.y);
+        }
         if (!CreateRenderer()) return false;
+        ShowBackdrop();
+        return true;
+    }
+
+    // The first frame, before anything is loaded: the backdrop's own gradient, so that the window opens
+    // in the game's colours instead of black while the profile, the phrases and the home screen load.
+    void ShowBackdrop() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+        const auto& stops = options_.backdrop;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            float fy = stops[i].first * static_cast<float>(h);
+            SDL_Color c{static_cast<Uint8>(stops[i].second >> 16), static_cast<Uint8>(stops[i].second >> 8),
+                        static_cast<Uint8>(stops[i].second), 255};
+            vertices.push_back({{0, fy}, c, {0, 0}});
+            vertices.push_back({{static_cast<float>(w), fy}, c, {0, 0}});
+            if (i > 0) {
+                int a = static_cast<int>(2 * i - 2);
+                indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+            }
+        }
+        SDL_SetRenderDrawColor(sdlRenderer_, 0x0B, 0x10, 0x30, 255);
+        SDL_RenderClear(sdlRenderer_);
+        if (!indices.empty()) {
+            SDL_RenderGeometry(sdlRenderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
+        }
+        SDL_RenderPresent(sdlRenderer_);
+        if (!options_.accelerated) SDL_UpdateWindowSurface(window_);
+    }
+
+    // Takes over the engine: its text measurer, its screens' pictures and texts, its frames.
+    void Attach(engine::Engine& engine, const std::filesystem::path& sprites) {
+        engine_ = &engine;
         sprites_ = sprites;
         renderer_ = std::make_unique<Renderer>(sdlRenderer_, sprites_);
         renderer_->InstallTextMeasurer();
-        return true;
     }
 
     // In software the tree is drawn straight into the window's surface, so that only the area that
@@ -123,11 +193,11 @@ class WindowLoop {
 
     int Run() {
         // A new screen keeps none of the pictures and texts of the one it replaces.
-        engine::Connection sceneLoaded = engine_.scenes().loaded.Connect([this](int) {
+        engine::Connection sceneLoaded = engine_->scenes().loaded.Connect([this](int) {
             if (renderer_) renderer_->DropUnusedOnNextDraw();
         });
         auto minFrameSeconds = [&] {
-            int fps = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : options_.maxFps;
+            int fps = engine_->targetFrameRate > 0 ? engine_->targetFrameRate : options_.maxFps;
             return 1.0 / std::max(1, fps);
         };
         std::uint64_t drawn = 0;
@@ -138,8 +208,8 @@ class WindowLoop {
             // Sleep until input arrives or the next task is due; while something moves, one frame period.
             int timeoutMs = 0;
             if (!dirty_) {
-                double wait = paused_ ? 1.0 : engine_.NextWakeTime() - engine_.time();
-                wait = std::max(wait / std::max(0.01f, engine_.timeScale),
+                double wait = paused_ ? 1.0 : engine_->NextWakeTime() - engine_->time();
+                wait = std::max(wait / std::max(0.01f, engine_->timeScale),
                                 minFrameSeconds() - clock_.Since(Seconds()));
                 timeoutMs = static_cast<int>(std::ceil(std::clamp(wait, 0.0, 1.0) * 1000));
             }
@@ -155,8 +225,8 @@ class WindowLoop {
                 } while (SDL_PollEvent(&event));
             }
             double now = Seconds();
-            if (clock_.Since(now) < minFrameSeconds() && engine_.NextWakeTime() <= engine_.time() &&
-                !engine_.input().hasQueued() && !dirty_) {
+            if (clock_.Since(now) < minFrameSeconds() && engine_->NextWakeTime() <= engine_->time() &&
+                !engine_->input().hasQueued() && !dirty_) {
                 continue;  // keep to the frame cap while animating
             }
             // The sleep chosen above is game time; a stall or a stay in the background is not.
@@ -164,13 +234,13 @@ class WindowLoop {
             if (!paused_) {
                 do {
                     double step = std::min(budget, engine::Engine::kMaxFrameSeconds);
-                    engine_.Step(step);
+                    engine_->Step(step);
                     budget -= step;
                 } while (budget > 1e-6);
             }
-            if (engine_.quitRequested()) running = false;
+            if (engine_->quitRequested()) running = false;
             if (renderer_ && (dirty_ || engine::Revision() != drawn)) {
-                SDL_Rect area = renderer_->Draw(engine_.root(), dirty_ || options_.accelerated);
+                SDL_Rect area = renderer_->Draw(engine_->root(), dirty_ || options_.accelerated);
                 if (options_.accelerated) {
                     SDL_RenderPresent(sdlRenderer_);
                 } else if (area.w > 0 && area.h > 0) {
@@ -205,14 +275,14 @@ class WindowLoop {
         } else {
             clock_.Resume(Seconds());
         }
-        engine_.SetAppPaused(paused);
+        engine_->SetAppPaused(paused);
     }
 
     bool Handle(const SDL_Event& e) {
-        auto& input = engine_.input();
+        auto& input = engine_->input();
         switch (e.type) {
             case SDL_QUIT:
-                engine_.CloseApp();
+                engine_->CloseApp();
                 return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -282,7 +352,7 @@ class WindowLoop {
         return true;
     }
 
-    engine::Engine& engine_;
+    engine::Engine* engine_ = nullptr;
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -292,19 +362,32 @@ class WindowLoop {
     bool dirty_ = true;
     engine::FrameClock clock_{Seconds()};
 };
-}  // namespace
 
-int RunWindow(engine::Engine& engine, const WindowOptions& options,
-              const std::filesystem::path& spriteFolder) {
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
 #ifdef __GLIBC__
     // Pictures and texts are large buffers that come and go with the screens: each gets its own
     // mapping, so that freeing one gives its memory back to the system instead of leaving a hole in the
     // heap (by default the threshold grows with every large buffer freed).
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
-    WindowLoop loop(engine, options);
-    if (!loop.Open(spriteFolder)) return 1;
-    return loop.Run();
+    auto loop = std::make_unique<Loop>(options);
+    if (!loop->Open()) return nullptr;
+    return std::unique_ptr<Window>(new Window(std::move(loop)));
+}
+
+Window::Window(std::unique_ptr<Loop> loop) : loop_(std::move(loop)) {}
+Window::~Window() = default;
+
+int Window::Run(engine::Engine& engine, const std::filesystem::path& spriteFolder) {
+    loop_->Attach(engine, spriteFolder);
+    return loop_->Run();
+}
+
+int RunWindow(engine::Engine& engine, const WindowOptions& options,
+              const std::filesystem::path& spriteFolder) {
+    auto window = Window::Open(options);
+    if (!window) return 1;
+    return window->Run(engine, spriteFolder);
 }
 
 bool SaveScreenshot(engine::Node& root, const std::filesystem::path& spriteFolder, int w, int h,

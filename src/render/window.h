@@ -1,9 +1,13 @@
 #pragma once
 // The desktop window: SDL events → engine input, the frame loop that sleeps while nothing is due, and
 // drawing only when something changed.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -20,6 +24,36 @@ struct WindowOptions {
     int maxFps = 60;
     // Called after every frame of the loop (for tools that drive a real window).
     std::function<void()> afterFrame;
+    // The first frame, shown before anything is loaded: the backdrop's gradient, as stops from the top
+    // (0) to the bottom (1) with their colours (0xRRGGBB).
+    std::vector<std::pair<float, std::uint32_t>> backdrop = {
+        {0.0f, 0x0B1030}, {0.55f, 0x1A0E44}, {1.0f, 0x2A0B4F}};
+};
+
+// A rectangle on the desktop, in screen coordinates.
+struct WindowRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// Where a w×h window goes in `area`: centred, at its own size when that fits, else as large as fits in
+// the same shape.
+WindowRect FitToArea(WindowRect area, int w, int h);
+
+// The desktop window, opened and shown first thing (with the backdrop as its first frame) so that it is
+// on screen while the game loads, then running the game's frames.
+class Window {
+  public:
+    // Null when no window could be opened (logged).
+    static std::unique_ptr<Window> Open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    // Runs frames until the window is closed or the game quits; returns the process exit status.
+    int Run(engine::Engine& engine, const std::filesystem::path& spriteFolder);
+
+  private:
+    class Loop;
+    explicit Window(std::unique_ptr<Loop> loop);
+    std::unique_ptr<Loop> loop_;
 };
 
 // Opens the window and runs frames until the window is closed or the game quits. Returns the process

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "render/fonts.h"
 #include "render/text_layout.h"
+#include "render/window.h"
 
 namespace render {
 namespace {
@@ -248,6 +249,30 @@ TEST(Renderer, APictureClippedAwayEntirelyIsNeitherRasterisedNorDrawn) {
     Canvas canvas;
     canvas.Draw(engine);
     EXPECT_EQ(canvas.renderer.sprites().textureCount(), 1u);
+}
+
+TEST(Window, TheFirstWindowFitsTheFreePartOfTheScreenInTheGamesShape) {
+    struct Case {
+        WindowRect area;
+        int w, h;
+        WindowRect expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1050}, 540, 960, {690, 45, 540, 960}},    // fits: its own size, centred
+        {{0, 27, 1366, 741}, 540, 960, {475, 27, 416, 741}},    // a laptop under a panel: as tall as fits
+        {{0, 0, 1366, 710}, 1080, 1920, {483, 0, 399, 710}},    // --window 1080x1920: shrunk, same shape
+        {{100, 0, 300, 2000}, 540, 960, {100, 733, 300, 533}},  // narrow: the width decides
+        {{0, 0, 540, 960}, 540, 960, {0, 0, 540, 960}},
+    };
+    for (const auto& c : cases) {
+        WindowRect got = FitToArea(c.area, c.w, c.h);
+        EXPECT_EQ(got.x, c.expected.x);
+        EXPECT_EQ(got.y, c.expected.y);
+        EXPECT_EQ(got.w, c.expected.w);
+        EXPECT_EQ(got.h, c.expected.h);
+        EXPECT_LE(got.y + got.h, c.area.y + c.area.h);
+        EXPECT_NEAR(static_cast<double>(got.w) / got.h, static_cast<double>(c.w) / c.h, 0.005);
+    }
 }
 
 TEST(Fonts, OnlyTheFontsUsedLastStayOpen) {
