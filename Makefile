@@ -14,7 +14,10 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-run: build
+# Only the game: no tests, benchmarks or tools on the way to playing.
+run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target quizladder
 	build/release/quizladder
 
 # What CI runs (.ci/run): the set-up, then every check.

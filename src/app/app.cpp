@@ -1,6 +1,10 @@
 #include "app/app.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -133,8 +137,12 @@ App::App(Options options) : options_(std::move(options)) {
 
 App::~App() {
     engine_.reset();
-    platform::ResetServices();
+    platform::ResetServices();  // closes the store and the log before their folder goes
     quiz::CProtectedPrefs::lockEncipheredWrites(false);
+    if (!temporaryProfile_.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(temporaryProfile_, error);
+    }
 }
 
 ProfileNotice App::CheckProfile() {
@@ -155,6 +163,17 @@ void App::InstallPlatform() {
     auto& services = platform::Services();
     profileDir_ = options_.profileDir.empty() ? platform::desktop::DefaultProfileDir()
                                               : std::filesystem::path(options_.profileDir);
+    if (options_.profileDir.empty() && options_.headless && options_.botGames > 0) {
+        // A bot plays its games in a fresh profile of its own, never into the player's coins and levels.
+        std::string pattern = (std::filesystem::temp_directory_path() / "quizladder-bot-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            temporaryProfile_ = pattern;
+            profileDir_ = temporaryProfile_;
+        } else {
+            std::fprintf(stderr, "error: cannot create a temporary profile for the bot\n");
+            std::exit(1);
+        }
+    }
     std::error_code error;
     std::filesystem::create_directories(profileDir_, error);
     // Headless runs keep standard error for script errors only; the log file has every line.

@@ -47,6 +47,8 @@ class App {
     Options options_;
     std::filesystem::path dataDir_;
     std::filesystem::path profileDir_;
+    // The bot's own profile when none was given; removed with the App.
+    std::filesystem::path temporaryProfile_;
     std::shared_ptr<platform::ManualClock> headlessClock_;
     std::shared_ptr<platform::desktop::CurlHttp> http_;
     std::shared_ptr<platform::desktop::SdlMixerAudio> audio_;

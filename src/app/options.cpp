@@ -29,7 +29,9 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_flag("--mute", o.mute, "Open no audio device: no music, effects or voice (setting audio.mute)");
     cli.add_flag("--headless", o.headless, "Run without a window, on simulated time, as fast as possible");
     cli.add_option("--script", o.script, "With --headless: commands from FILE, or - for standard input");
-    cli.add_option("--bot", o.botGames, "With --headless: play GAMES games and print a summary")
+    cli.add_option("--bot", o.botGames,
+                   "With --headless: play GAMES games and print a summary; without --profile they are "
+                   "played in a fresh temporary profile, removed afterwards")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--start-afresh", o.startAfresh,
                  "When the profile's coins and statistics were written with other store salts: keep a "

@@ -7,13 +7,14 @@
 namespace platform::desktop {
 
 void LoggingLeaderboard::Authenticate(std::function<void(bool success)> done) {
-    if (done) done(true);
+    if (done) done(false);
 }
 
 void LoggingLeaderboard::ReportScore(std::int64_t score, std::string_view boardId,
                                      std::function<void(bool success)> done) {
-    LogInfo("leaderboard " + std::string(boardId) + ": score " + std::to_string(score));
-    if (done) done(true);
+    LogInfo("leaderboard " + std::string(boardId) + ": score " + std::to_string(score) +
+            " not kept (no boards on this desktop yet)");
+    if (done) done(false);
 }
 
 void LoggingLeaderboard::ShowLeaderboard() {

@@ -3,8 +3,9 @@
 
 namespace platform::desktop {
 
-// Stands in for the boards until the local boards exist: signs in at once and logs each report as an
-// info line, which then succeeds.
+// Stands in for the boards until the local boards exist. Nothing keeps a score yet, so it says so:
+// signing in fails and every report fails (the game logs "Failed to report score"), instead of
+// claiming success for a service that is not there.
 class LoggingLeaderboard final : public Leaderboard {
   public:
     void Authenticate(std::function<void(bool success)> done) override;
