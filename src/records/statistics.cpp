@@ -24,10 +24,34 @@ float Ratio(float part, float whole) {
     return whole == 0 ? 0 : part / whole;
 }
 
+// The "0.0" format: the value's shortest decimal form (the digits that name this float, "2.35" for the
+// float just below 2.35) rounded to one place with halves away from zero, so 2.25 reads "2.3" and 2.35
+// "2.4". Rounding the binary value instead gives "2.2" (halves to even) and "2.3" (just below the half).
 std::string OneDecimal(float value) {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
-    return std::string(buffer, result.ptr);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string digits(buffer, result.ptr);
+    if (!std::isfinite(value)) return digits;
+    bool negative = !digits.empty() && digits.front() == '-';
+    if (negative) digits.erase(0, 1);
+    auto point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    // The value in tenths, as decimal digits, then rounded on the next digit.
+    std::string tenths = whole + (fraction.empty() ? '0' : fraction[0]);
+    if (fraction.size() > 1 && fraction[1] >= '5') {
+        std::size_t i = tenths.size();
+        while (i > 0 && tenths[i - 1] == '9') tenths[--i] = '0';
+        if (i == 0) {
+            tenths.insert(tenths.begin(), '1');
+        } else {
+            ++tenths[i - 1];
+        }
+    }
+    if (tenths.size() < 2) tenths.insert(tenths.begin(), '0');
+    std::string out = tenths.substr(0, tenths.size() - 1) + "." + tenths.back();
+    bool zero = tenths.find_first_not_of('0') == std::string::npos;
+    return negative && !zero ? "-" + out : out;
 }
 
 }  // namespace

@@ -84,5 +84,29 @@ TEST_F(Statistic, LeavingOnQuestionSixCountsAsWonAndAlwaysWinningShowsSixteen) {
     EXPECT_EQ(f.winRateTxt, "100%");
 }
 
+TEST_F(Statistic, TheAverageRoundsItsDecimalHalvesAwayFromZero) {
+    struct Case {
+        float average;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2.25f, "2.3/15"},                        // an exact half in binary too: not to even ("2.2")
+        {2.75f, "2.8/15"},   {2.35f, "2.4/15"},   // stored just below 2.35; its digits are 2.35, a half
+        {1.45f, "1.5/15"},                        // stored just above 1.45
+        {2.349f, "2.3/15"},                       // below the half
+        {0.05f, "0.1/15"},   {9.95f, "10.0/15"},  // the carry reaches the units
+        {15.95f, "16.0/15"}, {3.0f, "3.0/15"},   {4.04f, "4.0/15"},
+    };
+    for (const auto& c : cases) {
+        Prefs::SetAverageQuestionsReached(c.average);
+        EXPECT_EQ(Statistics::Figures().reachedQuestTxt, c.shown) << c.average;
+    }
+    // The same through the running mean: games ended on questions 1, 2, 3 and 3 average exactly 2.25.
+    Prefs::SetNumGames(0);
+    for (int q : {1, 2, 3, 3}) Play(q);
+    EXPECT_EQ(Prefs::AverageQuestionsReached(), 2.25f);
+    EXPECT_EQ(Statistics::Figures().reachedQuestTxt, "2.3/15");
+}
+
 }  // namespace
 }  // namespace quiz
