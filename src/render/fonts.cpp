@@ -196,6 +196,11 @@ void FontLibrary::KeepRecent(std::size_t count) {
     }
 }
 
+void FontLibrary::Rest() {
+    KeepRecent(0);
+    FcFini();  // fontconfig starts itself again when next asked
+}
+
 TTF_Font* FontLibrary::Open(const std::string& file, int pixels) {
     if (file.empty()) return nullptr;
     auto key = std::make_pair(file, pixels);

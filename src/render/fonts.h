@@ -47,6 +47,10 @@ class FontLibrary {
     // glyph cache, some 200 KB); a closed font is opened again when asked for. Fonts returned by Get and
     // Fallback stay valid until this is called.
     void KeepRecent(std::size_t count);
+    // A screen at rest needs no font: all are closed and fontconfig lets go of its configuration and the
+    // font caches it maps (about a megabyte). The next text that needs a font opens it again, and a face
+    // or stand-in not looked up yet starts fontconfig again (a few milliseconds).
+    void Rest();
     std::size_t openCount() const { return fonts_.size(); }
 
   private:

@@ -197,7 +197,7 @@ std::size_t Renderer::DropTexts(std::uint64_t frames) {
 void Renderer::DropUnused() {
     DropTexts(0);
     sprites_.DropUnused(0);
-    fonts_.KeepRecent(0);
+    fonts_.Rest();
 #ifdef __GLIBC__
     malloc_trim(0);  // hand the freed pages back to the system
 #endif

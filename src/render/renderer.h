@@ -36,7 +36,7 @@ class Renderer {
     // The next Draw keeps only the pictures, texts and fonts that its frame shows (after a screen
     // change: what the screen that is gone used is freed before the new one is rasterised).
     void DropUnusedOnNextDraw() { dropPending_ = true; }
-    // Frees every cached picture, text and font that the last drawn frame did not show.
+    // Frees every cached picture and text that the last drawn frame did not show, and every font.
     void DropUnused();
     // Draws after which a picture or text that was not on screen is freed (about a second while
     // something moves; a screen at rest keeps exactly what it shows, see DropUnused).

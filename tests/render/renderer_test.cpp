@@ -290,6 +290,12 @@ TEST(Fonts, OnlyTheFontsUsedLastStayOpen) {
     EXPECT_EQ(fonts.openCount(), 3u);
     fonts.KeepRecent(0);
     EXPECT_EQ(fonts.openCount(), 0u);
+    fonts.Get(Script::Latin, engine::FontRole::Bold, 30);
+    fonts.Rest();  // at rest: no font open, fontconfig let go
+    EXPECT_EQ(fonts.openCount(), 0u);
+    EXPECT_NE(fonts.Get(Script::Latin, engine::FontRole::Bold, 30), nullptr);
+    EXPECT_NE(fonts.FileFor(Script::Devanagari, engine::FontRole::Regular).find("Devanagari"),
+              std::string::npos);  // a face not looked up before: fontconfig starts again
 }
 
 TEST(Fonts, ScriptDecidesTheFace) {

@@ -1,8 +1,11 @@
 // Times how long a program takes to put its first window on an X display: starts the command, watches
-// the root window for the program's window to be mapped, then samples a few of its pixels until any of
-// them is no longer black (the first frame has reached the screen), and ends the program.
-//   window_probe [--runs N] -- COMMAND [ARGS...]
-// Prints one line per run and the medians. Needs DISPLAY on a server with a black root (Xvfb -br).
+// the root window for the program's window to be mapped, then samples a few of its pixels until none of
+// them is black any more (the first frame has reached the screen), and ends the program. With --next
+// it goes on sampling until those pixels change again (the frame after the first: a game's home screen
+// drawn over its opening backdrop), for at most five seconds.
+//   window_probe [--runs N] [--next] -- COMMAND [ARGS...]
+// Prints one line per run and the medians. Needs DISPLAY on a server with a black root and no window
+// manager (Xvfb -br), and a program whose frames have a background.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -29,25 +32,41 @@ int IgnoreErrors(Display*, XErrorEvent*) {
     return 0;  // a window that goes away while sampled
 }
 
-bool Drawn(Display* display, Window window) {
+// A few pixels spread over the window.
+std::vector<unsigned long> Sample(Display* display, Window window) {
+    std::vector<unsigned long> pixels;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+    if (XGetWindowAttributes(display, window, &attributes) == 0) return pixels;
     const int fractions[][2] = {{1, 2}, {1, 4}, {3, 4}, {1, 8}, {7, 8}};
     for (auto [fx, fy] : fractions) {
         for (auto [gx, gy] : fractions) {
             int x = attributes.width * fx / fy, y = attributes.height * gx / gy;
             XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
             if (image == nullptr) continue;
-            unsigned long pixel = XGetPixel(image, 0, 0);
+            pixels.push_back(XGetPixel(image, 0, 0) & 0xFFFFFF);
             XDestroyImage(image);
-            if ((pixel & 0xFFFFFF) != 0) return true;
         }
     }
-    return false;
+    return pixels;
 }
 
-// One run: milliseconds to the window being mapped and to its first frame; negative on a failure.
-std::pair<double, double> Run(Display* display, char** command, double timeoutMs) {
+// Every sampled pixel lit: a whole frame has arrived (a background covers the window), not the first
+// few rows of one.
+bool AllLit(const std::vector<unsigned long>& pixels) {
+    if (pixels.empty()) return false;
+    for (unsigned long p : pixels) {
+        if (p == 0) return false;
+    }
+    return true;
+}
+
+struct Times {
+    double mapped = -1, first = -1, next = -1;
+};
+
+// One run: milliseconds to the window being mapped, to its first frame and (with `next`) to the frame
+// after it; negative for what did not happen.
+Times Run(Display* display, char** command, double timeoutMs, bool next) {
     Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, True);
@@ -58,19 +77,31 @@ std::pair<double, double> Run(Display* display, char** command, double timeoutMs
         std::perror("window_probe: exec");
         _exit(127);
     }
-    double mapped = -1, drawn = -1;
+    Times times;
     Window window = 0;
-    while (drawn < 0 && Ms(start, Clock::now()) < timeoutMs) {
+    std::vector<unsigned long> first;
+    double deadline = timeoutMs;
+    while (Ms(start, Clock::now()) < deadline) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
+            // The program's own top-level window (a window manager may map its frame around it).
             if (event.type == MapNotify && window == 0 && !event.xmap.override_redirect) {
                 window = event.xmap.window;
-                mapped = Ms(start, Clock::now());
+                times.mapped = Ms(start, Clock::now());
             }
         }
         if (window != 0) {
-            if (Drawn(display, window)) drawn = Ms(start, Clock::now());
+            std::vector<unsigned long> pixels = Sample(display, window);
+            if (times.first < 0 && AllLit(pixels)) {
+                times.first = Ms(start, Clock::now());
+                first = pixels;
+                if (!next) break;
+                deadline = times.first + 5000;
+            } else if (times.first >= 0 && pixels != first) {
+                times.next = Ms(start, Clock::now());
+                break;
+            }
             continue;
         }
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
@@ -80,7 +111,7 @@ std::pair<double, double> Run(Display* display, char** command, double timeoutMs
     int status = 0;
     waitpid(child, &status, 0);
     XSelectInput(display, root, NoEventMask);
-    return {mapped, drawn};
+    return times;
 }
 
 double Median(std::vector<double> values) {
@@ -93,10 +124,13 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     int runs = 11;
+    bool next = false;
     int i = 1;
     for (; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--next") == 0) {
+            next = true;
         } else if (std::strcmp(argv[i], "--") == 0) {
             ++i;
             break;
@@ -105,7 +139,7 @@ int main(int argc, char** argv) {
         }
     }
     if (i >= argc) {
-        std::fprintf(stderr, "usage: window_probe [--runs N] -- COMMAND [ARGS...]\n");
+        std::fprintf(stderr, "usage: window_probe [--runs N] [--next] -- COMMAND [ARGS...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -114,18 +148,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     XSetErrorHandler(IgnoreErrors);
-    std::vector<double> mapped, drawn;
+    std::vector<double> mapped, drawn, after;
     for (int run = 0; run < runs; ++run) {
-        auto [m, d] = Run(display, argv + i, 10000);
-        std::printf("run %d: mapped_ms=%.1f first_frame_ms=%.1f\n", run + 1, m, d);
-        if (m < 0 || d < 0) {
+        Times t = Run(display, argv + i, 10000, next);
+        std::printf("run %d: mapped_ms=%.1f first_frame_ms=%.1f", run + 1, t.mapped, t.first);
+        if (next) std::printf(" next_frame_ms=%.1f", t.next);
+        std::printf("\n");
+        std::fflush(stdout);
+        if (t.mapped < 0 || t.first < 0) {
             std::fprintf(stderr, "window_probe: no window drawn within 10 s\n");
             return 1;
         }
-        mapped.push_back(m);
-        drawn.push_back(d);
+        mapped.push_back(t.mapped);
+        drawn.push_back(t.first);
+        if (t.next >= 0) after.push_back(t.next);
     }
-    std::printf("median: mapped_ms=%.1f first_frame_ms=%.1f\n", Median(mapped), Median(drawn));
+    std::printf("median: mapped_ms=%.1f first_frame_ms=%.1f", Median(mapped), Median(drawn));
+    if (next) std::printf(" next_frame_ms=%.1f", Median(after));
+    std::printf("\n");
     XCloseDisplay(display);
     return 0;
 }

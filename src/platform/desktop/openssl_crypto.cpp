@@ -1,5 +1,6 @@
 #include "platform/desktop/openssl_crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include "platform/log.h"
@@ -97,7 +98,16 @@ struct OpenSslCrypto::Digest {
     ~Digest() { EVP_MD_CTX_free(ctx); }
 };
 
-OpenSslCrypto::OpenSslCrypto() : md5_(std::make_unique<Digest>()) {}
+namespace {
+// Before any other call: OpenSSL's error texts (a few thousand strings, half a megabyte of the window's
+// resident memory) are not loaded, as nothing shows them; an error still has its code.
+bool Initialised() {
+    static const bool done = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr) == 1;
+    return done;
+}
+}  // namespace
+
+OpenSslCrypto::OpenSslCrypto() : md5_((Initialised(), std::make_unique<Digest>())) {}
 OpenSslCrypto::~OpenSslCrypto() = default;
 
 std::string OpenSslCrypto::Md5(std::string_view bytes) {
