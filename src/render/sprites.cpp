@@ -270,7 +270,7 @@ SDL_Texture* SpriteCache::RasteriseSvg(SDL_Renderer* renderer, const std::string
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (texture == nullptr) return nullptr;
-    constexpr int kStripBytes = 128 * 1024;
+    constexpr int kStripBytes = 256 * 1024;
     int strip = std::clamp(kStripBytes / (w * 4), 1, h);
     opaque = true;
     for (int y = 0; y < h; y += strip) {

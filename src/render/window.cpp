@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 #include <utility>
-#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -124,24 +123,23 @@ class Window::Loop {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
         const auto& stops = options_.backdrop;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        for (std::size_t i = 0; i < stops.size(); ++i) {
-            float fy = stops[i].first * static_cast<float>(h);
-            SDL_Color c{static_cast<Uint8>(stops[i].second >> 16), static_cast<Uint8>(stops[i].second >> 8),
-                        static_cast<Uint8>(stops[i].second), 255};
-            vertices.push_back({{0, fy}, c, {0, 0}});
-            vertices.push_back({{static_cast<float>(w), fy}, c, {0, 0}});
-            if (i > 0) {
-                int a = static_cast<int>(2 * i - 2);
-                indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
-            }
-        }
-        SDL_SetRenderDrawColor(sdlRenderer_, 0x0B, 0x10, 0x30, 255);
-        SDL_RenderClear(sdlRenderer_);
-        if (!indices.empty()) {
-            SDL_RenderGeometry(sdlRenderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                               indices.data(), static_cast<int>(indices.size()));
+        auto channel = [](std::uint32_t c, int shift) { return static_cast<float>((c >> shift) & 0xFF); };
+        // Row by row (a fill per row costs a tenth of a shaded triangle pair in software).
+        std::size_t stop = 0;
+        for (int y = 0; y < h; ++y) {
+            float at = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0.0f;
+            while (stop + 2 < stops.size() && at > stops[stop + 1].first) ++stop;
+            std::uint32_t from = stops.empty() ? 0 : stops[stop].second;
+            std::uint32_t to = stops.size() > stop + 1 ? stops[stop + 1].second : from;
+            float span = stops.size() > stop + 1 ? stops[stop + 1].first - stops[stop].first : 0.0f;
+            float t = span > 0 ? std::clamp((at - stops[stop].first) / span, 0.0f, 1.0f) : 0.0f;
+            auto mix = [&](int shift) {
+                return static_cast<Uint8>(
+                    std::lround(channel(from, shift) * (1 - t) + channel(to, shift) * t));
+            };
+            SDL_SetRenderDrawColor(sdlRenderer_, mix(16), mix(8), mix(0), 255);
+            SDL_Rect row{0, y, w, 1};
+            SDL_RenderFillRect(sdlRenderer_, &row);
         }
         SDL_RenderPresent(sdlRenderer_);
         if (!options_.accelerated) SDL_UpdateWindowSurface(window_);

@@ -186,11 +186,15 @@ int main(int argc, char** argv) {
     int status = game.Run();
     if (status != 0) return status;
     const char* order[] = {"home", "stake", "ladder", "question", "result", "home_again"};
+    // The high-water mark as the kernel counts it; a sample can read a little higher, as the kernel
+    // updates the mark in batches.
+    double peak = StatusMib("VmHWM");
     for (const char* name : order) {
         auto it = player.samples().find(name);
-        std::printf("%s_mib=%.1f ", name, it == player.samples().end() ? 0.0 : it->second);
+        double mib = it == player.samples().end() ? 0.0 : it->second;
+        peak = std::max(peak, mib);
+        std::printf("%s_mib=%.1f ", name, mib);
     }
-    std::printf("peak_mib=%.1f peak_at=%s games=%d\n", StatusMib("VmHWM"), player.peakAt().c_str(),
-                player.gamesPlayed());
+    std::printf("peak_mib=%.1f peak_at=%s games=%d\n", peak, player.peakAt().c_str(), player.gamesPlayed());
     return player.gamesPlayed() == games ? 0 : 1;
 }
