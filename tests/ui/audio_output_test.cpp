@@ -179,6 +179,23 @@ TEST_F(AudioOutputTest, MusicSwitchedOffStopsAtOnceAndComesBackWithTheCurrentPha
     EXPECT_NEAR(PeakOfNext(), 0.5, 0.01);
 }
 
+TEST_F(AudioOutputTest, EffectsAreDecodedWhenPlayedAndOnlyABudgetOfTheirSamplesIsKept) {
+    // Every effect is a two-second clip: 352,800 bytes once decoded for the stereo device.
+    constexpr std::size_t kEffectBytes = 2 * 44100 * 2 * 2;
+    EXPECT_EQ(audio->keptSampleBytes(), 0u) << "nothing decoded before it plays";
+    const Sound::Others effects[] = {Sound::Others::Win, Sound::Others::Applause, Sound::Others::Victory,
+                                     Sound::Others::GameOver, Sound::Others::Warning5s};
+    for (auto effect : effects) Sound::Play(effect, 1);
+    EXPECT_EQ(audio->keptSampleBytes(), 5 * kEffectBytes) << "all five sound: none is dropped";
+    audio->Stop(platform::AudioChannel::Effects);
+    Sound::Play(Sound::Others::RightAnswer, 1);
+    EXPECT_LE(audio->keptSampleBytes(), platform::desktop::kKeptSampleBytes + kEffectBytes);
+    EXPECT_NEAR(PeakOfNext(), 0.4, 0.01) << "the one just decoded is heard";
+    audio->Stop(platform::AudioChannel::Effects);
+    Sound::Play(Sound::Others::Win, 1);  // dropped above: decoded again
+    EXPECT_NEAR(PeakOfNext(), 0.4, 0.01);
+}
+
 TEST_F(AudioOutputTest, SpeechSoundsOnItsOwnChannelAndStopsAtOnce) {
     std::vector<std::int16_t> voice(22050, 0);
     for (std::size_t i = 0; i < voice.size(); ++i)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -120,23 +121,75 @@ void SdlMixerAudio::DecodePending() {
     for (; decodedUpTo_ < clips_.size(); ++decodedUpTo_) Decode(clips_[decodedUpTo_]);
 }
 
+void SdlMixerAudio::LogDecodeError() {
+    // Logged from the thread that decodes: only the main thread writes the log.
+    std::string line = std::string("audio: a clip cannot be decoded: ") + Mix_GetError();
+    if (state_ == State::Open) {
+        LogError(line);
+    } else {
+        pendingErrors_.push_back(std::move(line));
+    }
+}
+
+// Music gets its stream here; effects are decoded when they are played (Samples).
 void SdlMixerAudio::Decode(Clip& clip) {
-    if (clip.decoded) return;
+    if (!clip.stream || clip.decoded) return;
     clip.decoded = true;
     SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
-    if (clip.stream) {
-        clip.music = Mix_LoadMUS_RW(rw, 1);
-    } else {
-        clip.chunk = Mix_LoadWAV_RW(rw, 1);
+    clip.music = Mix_LoadMUS_RW(rw, 1);
+    if (clip.music == nullptr) {
+        clip.broken = true;
+        LogDecodeError();
     }
-    if (clip.music == nullptr && clip.chunk == nullptr) {
-        // Logged from the thread that decodes: only the main thread writes the log.
-        std::string line = std::string("audio: a clip cannot be decoded: ") + Mix_GetError();
-        if (state_ == State::Open) {
-            LogError(line);
-        } else {
-            pendingErrors_.push_back(std::move(line));
+}
+
+Mix_Chunk* SdlMixerAudio::Samples(Clip& clip) {
+    if (clip.stream || clip.broken) return nullptr;
+    clip.lastUse = ++uses_;
+    if (clip.chunk == nullptr) {
+        SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
+        clip.chunk = Mix_LoadWAV_RW(rw, 1);
+        if (clip.chunk == nullptr) {
+            clip.broken = true;
+            LogDecodeError();
+            return nullptr;
         }
+        TrimSamples();
+    }
+    return clip.chunk;
+}
+
+std::size_t SdlMixerAudio::keptSampleBytes() const {
+    std::size_t kept = 0;
+    for (const Clip& clip : clips_) {
+        if (clip.chunk != nullptr) kept += clip.chunk->alen;
+    }
+    return kept;
+}
+
+void SdlMixerAudio::TrimSamples() {
+    auto sounding = [](const Mix_Chunk* chunk) {
+        for (int i = 0; i < kMixerChannels; ++i) {
+            if (Mix_Playing(i) != 0 && Mix_GetChunk(i) == chunk) return true;
+        }
+        return false;
+    };
+    std::size_t kept = 0;
+    std::vector<Clip*> byUse;
+    for (Clip& clip : clips_) {
+        if (clip.chunk == nullptr) continue;
+        kept += clip.chunk->alen;
+        byUse.push_back(&clip);
+    }
+    std::sort(byUse.begin(), byUse.end(),
+              [](const Clip* a, const Clip* b) { return a->lastUse < b->lastUse; });
+    // The one just decoded is the most recent and is about to play: it stays whatever its size.
+    for (std::size_t i = 0; kept > kKeptSampleBytes && i + 1 < byUse.size(); ++i) {
+        Clip& old = *byUse[i];
+        if (sounding(old.chunk)) continue;
+        kept -= old.chunk->alen;
+        Mix_FreeChunk(old.chunk);
+        old.chunk = nullptr;
     }
 }
 
@@ -174,10 +227,11 @@ void SdlMixerAudio::Play(AudioChannel channel, AudioClip clip, bool loop) {
         // A one-shot that comes before the device is open is simply not heard.
         if (state_ != State::Open) return;
         Clip* c = Find(clip);
-        if (c == nullptr || c->chunk == nullptr) return;
+        Mix_Chunk* samples = c != nullptr ? Samples(*c) : nullptr;
+        if (samples == nullptr) return;
         int free = Mix_GroupAvailable(kEffectsGroup);
         int channelUsed = free >= 0 ? free : Mix_GroupOldest(kEffectsGroup);
-        int used = channelUsed >= 0 ? Mix_PlayChannel(channelUsed, c->chunk, loop ? -1 : 0) : -1;
+        int used = channelUsed >= 0 ? Mix_PlayChannel(channelUsed, samples, loop ? -1 : 0) : -1;
         if (used >= 0) Mix_Volume(used, MixerVolume(effects_.volume, effects_.muted));
         return;
     }
@@ -198,8 +252,9 @@ void SdlMixerAudio::StartClip(AudioChannel channel) {
             Mix_HaltMusic();
         }
     } else if (channel == AudioChannel::Second) {
-        if (c != nullptr && c->chunk != nullptr) {
-            Mix_PlayChannel(kSecondMixerChannel, c->chunk, s.loop ? -1 : 0);
+        Mix_Chunk* samples = c != nullptr ? Samples(*c) : nullptr;
+        if (samples != nullptr) {
+            Mix_PlayChannel(kSecondMixerChannel, samples, s.loop ? -1 : 0);
         } else {
             Mix_HaltChannel(kSecondMixerChannel);
         }

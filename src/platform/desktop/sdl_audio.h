@@ -5,6 +5,10 @@
 // effect takes them; 2 to 15 the effects, each clip on a free one (the oldest gives way when all sound).
 // The music is the mixer's music stream.
 //
+// A clip is kept as its file's bytes. Music is decoded as it plays; an effect is decoded when first
+// played (a few milliseconds) and its samples are kept while a budget allows: the least recently played
+// go first, never one that is sounding. All effects decoded at once would hold some 5 MB of samples.
+//
 // Opening can take a while (a sound server that answers slowly), so it may run on a worker: calls made
 // before the device is open keep what the game asked for (the track, volumes, mutes) and it takes effect
 // once Poll sees the device open. A machine without a device, or a device that will not open, logs one
@@ -29,6 +33,8 @@ namespace platform::desktop {
 inline constexpr int kSpeechMixerChannel = 0;
 inline constexpr int kSecondMixerChannel = 1;
 inline constexpr int kMixerChannels = 16;
+// Bytes of decoded effect samples kept for the next time they play.
+inline constexpr std::size_t kKeptSampleBytes = 1024 * 1024;
 
 class SdlMixerAudio final : public Audio {
   public:
@@ -49,6 +55,8 @@ class SdlMixerAudio final : public Audio {
     bool isOpen() const { return state_ == State::Open; }
     bool failed() const { return state_ == State::Failed; }
     int frequency() const { return frequency_; }
+    // Bytes of decoded effect samples kept now (main thread).
+    std::size_t keptSampleBytes() const;
     int channels() const { return channels_; }
 
     // Sees every mixed buffer as it goes to the device (interleaved signed 16-bit frames), on the audio
@@ -76,7 +84,9 @@ class SdlMixerAudio final : public Audio {
         bool stream = false;
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
-        bool decoded = false;
+        bool decoded = false;  // the music stream was made (streams only)
+        bool broken = false;   // its bytes could not be decoded (logged once)
+        std::uint64_t lastUse = 0;
     };
     // What the game asked of a channel, kept while the device is not open and applied when it opens.
     struct ChannelState {
@@ -95,6 +105,11 @@ class SdlMixerAudio final : public Audio {
     void OpenDevice();
     void DecodePending();
     void Decode(Clip& clip);
+    // The effect's samples, decoded now if they are not kept; null when the clip cannot be decoded.
+    Mix_Chunk* Samples(Clip& clip);
+    // Frees the samples of effects played least recently, beyond the budget and not sounding now.
+    void TrimSamples();
+    void LogDecodeError();
     void ApplyState();
     void ApplyVolume(AudioChannel channel);
     void StartClip(AudioChannel channel);
@@ -120,6 +135,7 @@ class SdlMixerAudio final : public Audio {
     std::mutex clipsMutex_;  // the list of clips, while the worker decodes them
     std::deque<Clip> clips_;
     std::size_t decodedUpTo_ = 0;
+    std::uint64_t uses_ = 0;
 
     ChannelState music_;
     ChannelState effects_;
