@@ -30,8 +30,8 @@ for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
 [[ -e /tmp/.X11-unix/X$n ]] || { echo "$0: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$n"
 
-# A profile that has started once, as a returning player's has.
-"$build/quizladder" --headless --profile "$work/profile" --script /dev/null
+# A profile that has started once and has its language, as a returning player's has.
+"$build/quizladder" --headless --profile "$work/profile" --lang English --script /dev/null
 probe=$build/tools/window/window_probe
 for ((i = 0; i < runs; i++)); do
   "$probe" --runs 1 -- "$build/tools/window/bare_window" | grep '^run' >>"$work/bare"

@@ -1,7 +1,7 @@
 // Plays whole games in the game's real window, the way a player clicks through them (home → stake →
 // ladder → questions → result → home), and reports the resident memory at each step and its peak over
 // the run. The window is the game's own: same renderer, caches and frame loop as `quizladder`.
-//   window_game --profile DIR [--games N] [--speed X] [--data DIR] [--seed N] [--detail]
+//   window_game --profile DIR [--games N] [--speed X] [--data DIR] [--lang NAME] [--seed N] [--detail]
 // Prints one line: "home_mib=… stake_mib=… ladder_mib=… question_mib=… result_mib=… home_again_mib=…
 // peak_mib=… games=N". Needs a display (Xvfb is enough).
 #include <CLI/CLI.hpp>
@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
     cli.add_option("--profile", options.profileDir, "Profile folder (a fresh one for a first start)")
         ->required();
     cli.add_option("--data", options.dataDir, "Game data folder");
+    options.language = "English";  // a language already chosen: no first-start dialog
+    cli.add_option("--lang", options.language, "Language of the games (default English)");
     cli.add_option("--seed", seed, "Seed of the game's and the player's draws (default 1)");
     cli.add_flag("--detail", detail, "Also print each screen's memory as it comes (anonymous, file, shared)");
     CLI11_PARSE(cli, argc, argv);

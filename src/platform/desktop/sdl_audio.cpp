@@ -94,7 +94,6 @@ void SdlMixerAudio::OpenDevice() {
         Mix_PlayChannel(kSpeechMixerChannel, silence_, -1);
     }
     Mix_SetPostMix(&SdlMixerAudio::PostMix, this);
-    DecodePending();
     workerLog_ = "audio: " + std::string(SDL_GetCurrentAudioDriver()) + " device open, " +
                  std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + " channels";
     opened_ = true;
@@ -109,38 +108,27 @@ bool SdlMixerAudio::Poll() {
         state_ = State::Failed;
         return false;
     }
-    // Clips loaded while the worker was busy are decoded here; from now on the mixer is the main thread's.
-    DecodePending();
+    // From now on the mixer is the main thread's; clips are decoded as they are played.
     state_ = State::Open;
     ApplyState();
     return false;
 }
 
-void SdlMixerAudio::DecodePending() {
-    std::lock_guard lock(clipsMutex_);
-    for (; decodedUpTo_ < clips_.size(); ++decodedUpTo_) Decode(clips_[decodedUpTo_]);
-}
-
 void SdlMixerAudio::LogDecodeError() {
-    // Logged from the thread that decodes: only the main thread writes the log.
-    std::string line = std::string("audio: a clip cannot be decoded: ") + Mix_GetError();
-    if (state_ == State::Open) {
-        LogError(line);
-    } else {
-        pendingErrors_.push_back(std::move(line));
-    }
+    LogError(std::string("audio: a clip cannot be decoded: ") + Mix_GetError());
 }
 
-// Music gets its stream here; effects are decoded when they are played (Samples).
-void SdlMixerAudio::Decode(Clip& clip) {
-    if (!clip.stream || clip.decoded) return;
-    clip.decoded = true;
-    SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
-    clip.music = Mix_LoadMUS_RW(rw, 1);
+Mix_Music* SdlMixerAudio::Stream(Clip& clip) {
+    if (!clip.stream || clip.broken) return nullptr;
     if (clip.music == nullptr) {
-        clip.broken = true;
-        LogDecodeError();
+        SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
+        clip.music = Mix_LoadMUS_RW(rw, 1);
+        if (clip.music == nullptr) {
+            clip.broken = true;
+            LogDecodeError();
+        }
     }
+    return clip.music;
 }
 
 Mix_Chunk* SdlMixerAudio::Samples(Clip& clip) {
@@ -194,14 +182,9 @@ void SdlMixerAudio::TrimSamples() {
 }
 
 AudioClip SdlMixerAudio::Load(std::string bytes, bool stream) {
-    std::lock_guard lock(clipsMutex_);
     Clip& clip = clips_.emplace_back();
     clip.bytes = std::move(bytes);
     clip.stream = stream;
-    if (state_ == State::Open) {
-        Decode(clip);
-        decodedUpTo_ = clips_.size();
-    }
     return static_cast<AudioClip>(clips_.size());
 }
 
@@ -246,10 +229,18 @@ void SdlMixerAudio::StartClip(AudioChannel channel) {
     ChannelState& s = StateOf(channel);
     Clip* c = Find(s.clip);
     if (channel == AudioChannel::Music) {
-        if (c != nullptr && c->music != nullptr) {
-            Mix_PlayMusic(c->music, s.loop ? -1 : 1);
+        Mix_Music* stream = c != nullptr ? Stream(*c) : nullptr;
+        if (stream != nullptr) {
+            Mix_PlayMusic(stream, s.loop ? -1 : 1);
         } else {
             Mix_HaltMusic();
+        }
+        // Only the track playing keeps its decoder (codebooks and buffers, some 100 KB a track).
+        for (Clip& other : clips_) {
+            if (&other != c && other.music != nullptr) {
+                Mix_FreeMusic(other.music);
+                other.music = nullptr;
+            }
         }
     } else if (channel == AudioChannel::Second) {
         Mix_Chunk* samples = c != nullptr ? Samples(*c) : nullptr;
@@ -328,8 +319,6 @@ void SdlMixerAudio::ApplyState() {
     for (AudioChannel channel : {AudioChannel::Music, AudioChannel::Effects, AudioChannel::Second})
         ApplyVolume(channel);
     Mix_Volume(kSpeechMixerChannel, speechVolume_);
-    for (auto& line : pendingErrors_) LogError(line);
-    pendingErrors_.clear();
     if (paused_) SetPaused(true);
 }
 

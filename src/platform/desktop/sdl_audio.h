@@ -5,9 +5,10 @@
 // effect takes them; 2 to 15 the effects, each clip on a free one (the oldest gives way when all sound).
 // The music is the mixer's music stream.
 //
-// A clip is kept as its file's bytes. Music is decoded as it plays; an effect is decoded when first
-// played (a few milliseconds) and its samples are kept while a budget allows: the least recently played
-// go first, never one that is sounding. All effects decoded at once would hold some 5 MB of samples.
+// A clip is kept as its file's bytes and decoded when it is played. Only the music track playing has a
+// decoder; an effect's samples (a few milliseconds to decode) are kept while a budget allows, the least
+// recently played going first, never one that is sounding. All effects decoded at once would hold some
+// 5 MB of samples.
 //
 // Opening can take a while (a sound server that answers slowly), so it may run on a worker: calls made
 // before the device is open keep what the game asked for (the track, volumes, mutes) and it takes effect
@@ -34,7 +35,7 @@ inline constexpr int kSpeechMixerChannel = 0;
 inline constexpr int kSecondMixerChannel = 1;
 inline constexpr int kMixerChannels = 16;
 // Bytes of decoded effect samples kept for the next time they play.
-inline constexpr std::size_t kKeptSampleBytes = 1024 * 1024;
+inline constexpr std::size_t kKeptSampleBytes = 512 * 1024;
 
 class SdlMixerAudio final : public Audio {
   public:
@@ -84,8 +85,7 @@ class SdlMixerAudio final : public Audio {
         bool stream = false;
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
-        bool decoded = false;  // the music stream was made (streams only)
-        bool broken = false;   // its bytes could not be decoded (logged once)
+        bool broken = false;  // its bytes could not be decoded (logged once)
         std::uint64_t lastUse = 0;
     };
     // What the game asked of a channel, kept while the device is not open and applied when it opens.
@@ -103,8 +103,8 @@ class SdlMixerAudio final : public Audio {
 
     // Worker or main thread, before the device is marked open: the mixer is touched by one thread only.
     void OpenDevice();
-    void DecodePending();
-    void Decode(Clip& clip);
+    // The music's stream, opened now if it is not; null when the clip cannot be decoded.
+    Mix_Music* Stream(Clip& clip);
     // The effect's samples, decoded now if they are not kept; null when the clip cannot be decoded.
     Mix_Chunk* Samples(Clip& clip);
     // Frees the samples of effects played least recently, beyond the budget and not sounding now.
@@ -127,14 +127,11 @@ class SdlMixerAudio final : public Audio {
     std::atomic<bool> workerDone_{false};
     std::string workerLog_;
     bool opened_ = false;
-    std::vector<std::string> pendingErrors_;  // decoding faults seen before the log may be written
     bool audioInit_ = false;
     int frequency_ = 0;
     int channels_ = 0;
 
-    std::mutex clipsMutex_;  // the list of clips, while the worker decodes them
     std::deque<Clip> clips_;
-    std::size_t decodedUpTo_ = 0;
     std::uint64_t uses_ = 0;
 
     ChannelState music_;
