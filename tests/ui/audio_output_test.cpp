@@ -181,7 +181,7 @@ TEST_F(AudioOutputTest, MusicSwitchedOffStopsAtOnceAndComesBackWithTheCurrentPha
 
 TEST_F(AudioOutputTest, EffectsAreDecodedWhenPlayedAndOnlyABudgetOfTheirSamplesIsKept) {
     // Every effect is a two-second clip: 352,800 bytes once decoded for the stereo device.
-    constexpr std::size_t kEffectBytes = 2 * 44100 * 2 * 2;
+    constexpr std::size_t kEffectBytes = std::size_t{2} * 44100 * 2 * 2;
     EXPECT_EQ(audio->keptSampleBytes(), 0u) << "nothing decoded before it plays";
     const Sound::Others effects[] = {Sound::Others::Win, Sound::Others::Applause, Sound::Others::Victory,
                                      Sound::Others::GameOver, Sound::Others::Warning5s};

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -162,7 +163,7 @@ class Player {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     app::Options options;
     int games = 1;
     float speed = 1;
@@ -199,4 +200,7 @@ int main(int argc, char** argv) {
     }
     std::printf("peak_mib=%.1f peak_at=%s games=%d\n", peak, player.peakAt().c_str(), player.gamesPlayed());
     return player.gamesPlayed() == games ? 0 : 1;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "window_game: %s\n", error.what());
+    return 2;
 }

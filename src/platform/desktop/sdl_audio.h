@@ -35,7 +35,7 @@ inline constexpr int kSpeechMixerChannel = 0;
 inline constexpr int kSecondMixerChannel = 1;
 inline constexpr int kMixerChannels = 16;
 // Bytes of decoded effect samples kept for the next time they play.
-inline constexpr std::size_t kKeptSampleBytes = 512 * 1024;
+inline constexpr std::size_t kKeptSampleBytes = std::size_t{512} * 1024;
 
 class SdlMixerAudio final : public Audio {
   public:
