@@ -73,6 +73,11 @@ void HeadlessDriver::Key(std::string name) {
     Frame();
 }
 
+void HeadlessDriver::Type(std::string text) {
+    engine_.input().QueueText(std::move(text));
+    Frame();
+}
+
 namespace {
 std::string Quote(const std::string& text) {
     std::string out = "\"";

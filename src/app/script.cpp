@@ -59,6 +59,18 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
         } else if (command == "key") {
             if (argument.empty()) return fail("key: expected a key name");
             driver.Key(std::string(argument));
+        } else if (command == "type") {
+            // The rest of the line; "\n" stands for a line break.
+            std::string text;
+            for (std::size_t i = 0; i < argument.size(); ++i) {
+                if (argument[i] == '\\' && i + 1 < argument.size() && argument[i + 1] == 'n') {
+                    text.push_back('\n');
+                    ++i;
+                } else {
+                    text.push_back(argument[i]);
+                }
+            }
+            driver.Type(std::move(text));
         } else if (command == "close") {
             driver.Close();
         } else if (command == "pause") {

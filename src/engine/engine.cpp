@@ -68,12 +68,16 @@ void Engine::ProcessInput() {
     input_.down_ = false;
     input_.up_ = false;
     input_.keys_.clear();
+    input_.text_.clear();
     auto events = std::move(input_.queue_);
     input_.queue_.clear();
     for (auto& event : events) {
         switch (event.kind) {
             case Input::Kind::Back:
                 input_.back_ = true;
+                break;
+            case Input::Kind::Text:
+                input_.text_ += event.key;
                 break;
             case Input::Kind::Key:
                 input_.keys_.push_back(event.key);

@@ -12,7 +12,7 @@ namespace engine {
 
 class Input {
   public:
-    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key, Text };
     struct Event {
         Kind kind;
         Vec2 position{};
@@ -24,6 +24,8 @@ class Input {
     void QueuePointerUp(Vec2 p) { queue_.push_back({Kind::PointerUp, p, {}}); }
     void QueueBack() { queue_.push_back({Kind::Back, {}, {}}); }
     void QueueKey(std::string name) { queue_.push_back({Kind::Key, {}, std::move(name)}); }
+    // Typed text (UTF-8), as the keyboard or an input method composed it.
+    void QueueText(std::string text) { queue_.push_back({Kind::Text, {}, std::move(text)}); }
     bool hasQueued() const { return !queue_.empty(); }
 
     // This frame's state.
@@ -32,6 +34,8 @@ class Input {
     bool pointerUp() const { return up_; }
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return position_; }
+    // The text typed this frame.
+    const std::string& typedText() const { return text_; }
     bool KeyDown(std::string_view name) const {
         for (auto& key : keys_) {
             if (key == name) return true;
@@ -48,6 +52,7 @@ class Input {
     bool held_ = false;
     Vec2 position_{};
     std::vector<std::string> keys_;
+    std::string text_;
 };
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 #include "platform/trim.h"
 #include "questions/utils.h"
 #include "records/prefs.h"
+#include "services/report_data.h"
+#include "services/report_dialog.h"
+#include "services/report_upload.h"
 #include "ui/audio.h"
 #include "ui/c_utils.h"
 #include "ui/dialog_controller.h"
@@ -358,8 +361,22 @@ void GameController::GoHomeScreen() {
 }
 
 void GameController::OpenReportDialog() {
-    if (DialogController* dialogs = DialogController::instance)
-        dialogs->ShowDialog(DialogType::Report, DialogShow::OVER_CURRENT);
+    DialogController* dialogs = DialogController::instance;
+    if (dialogs == nullptr) return;
+    if (auto* report = dynamic_cast<ReportDialog*>(dialogs->GetDialog(DialogType::Report))) {
+        report->question = question;
+        report->sendReport = [this](int selected, const std::string& other) { SendReport(selected, other); };
+    }
+    dialogs->ShowDialog(DialogType::Report, DialogShow::OVER_CURRENT);
+}
+
+void GameController::SendReport(int selectedIndex, const std::string& otherAnswer) {
+    std::string json = ReportData::Make(question, Prefs::GetLanguage(), selectedIndex, otherAnswer).ToJson();
+    if (ReportUpload::instance != nullptr) ReportUpload::instance->IESendReport(json);
+}
+
+std::string GameController::GetAnswer(int answer) {
+    return quiz::GetAnswer(answer);
 }
 
 // --- lifelines ---

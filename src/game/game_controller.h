@@ -121,6 +121,9 @@ class GameController : public engine::Behaviour {
     void OnBackClick();
     void GoHomeScreen();
     void OpenReportDialog();
+    // Builds the report of the question on screen and starts its upload.
+    void SendReport(int selectedIndex, const std::string& otherAnswer);
+    static std::string GetAnswer(int answer);
     void SetAnswerButtonsInteractable(bool on);
 
     // --- lifelines (lifelines.h) ---

@@ -16,6 +16,8 @@
 #include "game/leave_game_dialog.h"
 #include "game/question_button.h"
 #include "platform/log.h"
+#include "services/report_dialog.h"
+#include "services/report_upload.h"
 #include "ui/audio.h"
 #include "ui/button_open_dialog.h"
 #include "ui/c_utils.h"
@@ -236,6 +238,12 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
     auto& question = Label(panel, "questionText", {0.5f, 0.5f}, {900, 340}, 54, Color::White());
     question.SetMinFontSize(34);
     game.questionText = &question;
+    // Reporting the question on screen, at the panel's top right corner.
+    auto& report = ui::AddButton(panel, "reportQuestionButton", "ReportButton", {0.88f, 0.0f}, {200, 70},
+                                 ui::kSecondaryButton);
+    report.AddListener([&game] {
+        if (game.interactable) game.OpenReportDialog();
+    });
 
     BuildAnswers(main, game, data);
 }
@@ -252,6 +260,7 @@ void BuildContinue(Node& parent) {
     auto& cost = Label(panel, "rubyText", {0.5f, 0.67f}, {780, 60}, 38, kSilver);
     b.Button("yesButton", "ContinueButton", {0.28f, 0.85f}, {370, 140});
     b.Button("closeButton", "GiveUp", {0.72f, 0.85f}, {370, 140}, ui::kSecondaryButton);
+    b.Button("reportButton", "ReportButton", {0.85f, 0.04f}, {220, 80}, ui::kSecondaryButton);
     auto& dialog = b.Finish<ContinueDialog>();
     dialog.messText = &head;
     dialog.messText2 = &offer;
@@ -407,6 +416,8 @@ GameController& BuildPlayScreen(Node& root, const PlayScreenData& data, const Vo
     BuildLeaveGame(screen);
     BuildClaim(screen);
     BuildSelectVoice(screen, game);
+    BuildReportDialog(screen);
+    screen.Add<ReportUpload>();
     ui::BuildToast(screen);
 
     // A screen that lacks a widget the controller drives cannot be played: it is not shown, and the

@@ -308,6 +308,9 @@ class Window::Loop {
                 if (e.type == SDL_FINGERMOTION) input.QueuePointerMove(p);
                 break;
             }
+            case SDL_TEXTINPUT:
+                input.QueueText(e.text.text);
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat != 0) break;
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
