@@ -40,3 +40,17 @@ if ! locale -a 2>/dev/null | grep -qix "${test_locale/UTF-8/utf8}"; then
   fi
   "${sudo[@]}" locale-gen
 fi
+
+# The report end-to-end test runs against a real report server: PostgreSQL from Debian, and node when the
+# packaged one is new enough (20 or later). Optional: without them that one test says it skips.
+if ! ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
+  echo "installing postgresql for the report end-to-end test"
+  "${sudo[@]}" apt-get install -y -qq postgresql || echo "postgresql could not be installed; the report end-to-end test will skip"
+fi
+if ! command -v node >/dev/null; then
+  candidate=$(apt-cache policy nodejs 2>/dev/null | sed -n 's/^ *Candidate: \([0-9]*\).*/\1/p')
+  if [[ -n "$candidate" && "$candidate" -ge 20 ]]; then
+    "${sudo[@]}" apt-get install -y -qq nodejs npm || true
+  fi
+  command -v node >/dev/null || echo "no node 20 or later to install; the report end-to-end test will skip"
+fi

@@ -19,11 +19,12 @@ free_port() { node -e 'const s=require("net").createServer();s.listen(0,"127.0.0
 PG_PORT=$(free_port); PORT=$(free_port)
 [ "$PG_PORT" != "$PORT" ] || PORT=$(free_port)
 
-# parse-server, once per DIR (reuse a DIR to skip the install).
-if [ ! -f "$DIR/npm/node_modules/parse-server/package.json" ]; then
-  mkdir -p "$DIR/npm"
-  echo '{"name":"quizladder-report-server","private":true}' > "$DIR/npm/package.json"
-  (cd "$DIR/npm" && npm install --no-audit --no-fund --loglevel=error "parse-server@$VERSION" >&2) \
+# parse-server, once per folder: REPORT_SERVER_NPM_DIR (shared between runs) or DIR/npm.
+NPM_DIR=${REPORT_SERVER_NPM_DIR:-$DIR/npm}
+if [ "$(node -p 'require(process.argv[1]).version' "$NPM_DIR/node_modules/parse-server/package.json" 2>/dev/null)" != "$VERSION" ]; then
+  mkdir -p "$NPM_DIR"
+  echo '{"name":"quizladder-report-server","private":true}' > "$NPM_DIR/package.json"
+  (cd "$NPM_DIR" && npm install --no-audit --no-fund --loglevel=error "parse-server@$VERSION" >&2) \
     || { say "npm install failed"; exit 77; }
 fi
 
@@ -63,7 +64,7 @@ SQL
 # Every option through the environment, so that the key never shows in the process list.
 mkdir -p "$DIR/logs"
 (
-  cd "$DIR/npm"
+  cd "$NPM_DIR"
   export PARSE_SERVER_APPLICATION_ID=$APP_ID PARSE_SERVER_MASTER_KEY=$(cat "$DIR/secrets/master.key") \
     PARSE_SERVER_DATABASE_URI="postgres://reporter:$DB_PW@127.0.0.1:$PG_PORT/reports" \
     PARSE_SERVER_HOST=127.0.0.1 PORT=$PORT PARSE_SERVER_URL="http://127.0.0.1:$PORT/parse" \
