@@ -22,6 +22,7 @@
 #include "platform/desktop/file_resources.h"
 #include "platform/desktop/install_stores.h"
 #include "platform/desktop/json_localization.h"
+#include "platform/desktop/local_leaderboard.h"
 #include "platform/desktop/paths.h"
 #include "platform/desktop/process_environment.h"
 #include "platform/desktop/sdl_audio.h"
@@ -39,6 +40,7 @@
 #include "render/window.h"
 #include "review/portuguese_repair.h"
 #include "review/review_screen.h"
+#include "services/leaderboard_dialog.h"
 #include "shell/base_controller.h"
 #include "shell/home_screen.h"
 #include "shell/settings_dialog.h"
@@ -59,6 +61,7 @@ void BuildHomeScene(engine::Node& root) {
     quiz::BuildBetDialog(home.dialogs);
     quiz::BuildExpertDialog(home.dialogs);
     quiz::BuildExpertDetailDialog(home.dialogs);
+    quiz::BuildLeaderboardDialog(home.dialogs);
 }
 
 // The review screen with what the home and review screens share: the stores written as it starts and
@@ -190,6 +193,8 @@ void App::InstallPlatform() {
     services.settings = settings;
 
     platform::desktop::InstallStores(profileDir_);
+    if (auto boards = std::dynamic_pointer_cast<platform::desktop::LocalLeaderboard>(services.leaderboard))
+        boards->onShow = [] { quiz::ShowLeaderboardDialog(); };
     notice_ = CheckProfile();
 
     dataDir_ = options_.dataDir.empty() ? platform::desktop::DefaultDataDir(nullptr)

@@ -23,8 +23,10 @@ enum class DialogType {
     ExpertAnswer = 15,
     Report = 16,
     Statistic = 17,
+    // The local boards (the desktop's stand-in for the platform's board screen).
+    Leaderboard = 18,
 };
-inline constexpr int kDialogTypeCount = 18;
+inline constexpr int kDialogTypeCount = 19;
 
 enum class DialogShow {
     // Shown only when no dialog is open.

@@ -3,7 +3,7 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/desktop/logging_leaderboard.h"
+#include "platform/desktop/local_leaderboard.h"
 #include "platform/desktop/openssl_crypto.h"
 #include "platform/desktop/sqlite_store.h"
 #include "platform/log.h"
@@ -20,7 +20,7 @@ void InstallStores(const std::filesystem::path& profileDir) {
     services.store.reset();
     services.store = std::make_shared<SqliteStore>(profileDir / "prefs.sqlite3");
     services.crypto = std::make_shared<OpenSslCrypto>();
-    services.leaderboard = std::make_shared<LoggingLeaderboard>();
+    services.leaderboard = std::make_shared<LocalLeaderboard>(profileDir / "prefs.sqlite3");
 }
 
 }  // namespace platform::desktop
