@@ -22,6 +22,7 @@
 #include "platform/desktop/file_resources.h"
 #include "platform/desktop/install_stores.h"
 #include "platform/desktop/json_localization.h"
+#include "platform/desktop/jsonl_analytics.h"
 #include "platform/desktop/local_leaderboard.h"
 #include "platform/desktop/paths.h"
 #include "platform/desktop/process_environment.h"
@@ -216,6 +217,11 @@ void App::InstallPlatform() {
 
     // Headless runs open no browser: the addresses they would open are logged.
     if (!options_.headless) services.shell = std::make_shared<platform::desktop::XdgOpenShell>();
+
+    // The analytics events of every game go to the profile, unless switched off.
+    if (IsOn(platform::Setting("analytics.enabled", "QUIZLADDER_ANALYTICS_ENABLED", "true")))
+        services.analytics =
+            std::make_shared<platform::desktop::JsonlAnalytics>(profileDir_ / "analytics.jsonl");
 
     http_ = std::make_shared<platform::desktop::CurlHttp>();
     services.http = http_;
