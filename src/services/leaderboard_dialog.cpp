@@ -46,9 +46,9 @@ LeaderboardDialog& BuildLeaderboardDialog(engine::Node& parent) {
         row.SetAnchor({0.5f, 0.3f + 0.22f * static_cast<float>(i)});
         row.SetSize({800, 190});
         ui::AddPicture(row, "home_pill");
-        ui::AddText(row, "name", kPhrases[i], {0.5f, 0.2f}, {740, 60}, 40, ui::kSilverBlue);
+        ui::AddText(row, "name", kPhrases[i], {0.5f, 0.2f}, {740, 72}, 40, ui::kSilverBlue);
         scores[i] = &ui::AddText(row, "score", "", {0.5f, 0.55f}, {740, 80}, 62, ui::kGold);
-        dates[i] = &ui::AddText(row, "date", "", {0.5f, 0.85f}, {740, 44}, 30, ui::kLightText);
+        dates[i] = &ui::AddText(row, "date", "", {0.5f, 0.85f}, {740, 50}, 30, ui::kLightText);
     }
     auto& dialog = b.Finish<LeaderboardDialog>();
     dialog.scores = scores;

@@ -82,7 +82,7 @@ def main():
                         XDG_CONFIG_HOME=os.path.join(root, "config"), SDL_AUDIODRIVER="dummy")
         game_env.pop("QUIZLADDER_REPORTS_MASTER_KEY", None)
         profile = os.path.join(root, "profile")
-        run = subprocess.run([binary, "--headless", "--profile", profile, "--data", data, "--script", "-"],
+        run = subprocess.run([binary, "--headless", "--profile", profile, "--data", data, "--lang", "English", "--script", "-"],
                              input=script, text=True, capture_output=True, env=game_env, timeout=120)
         print(run.stdout, end="")
         if run.returncode != 0 or "reports sent" not in run.stdout:
