@@ -26,11 +26,13 @@
 #include "platform/desktop/local_leaderboard.h"
 #include "platform/desktop/paths.h"
 #include "platform/desktop/process_environment.h"
+#include "platform/desktop/recorded_reminder.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/settings_file.h"
 #include "platform/desktop/system_clock.h"
 #include "platform/desktop/xdg_open_shell.h"
 #include "platform/log.h"
+#include "platform/notifications.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
@@ -42,6 +44,7 @@
 #include "review/portuguese_repair.h"
 #include "review/review_screen.h"
 #include "services/leaderboard_dialog.h"
+#include "services/notification_controller.h"
 #include "shell/base_controller.h"
 #include "shell/home_screen.h"
 #include "shell/settings_dialog.h"
@@ -131,6 +134,7 @@ App::App(Options options) : options_(std::move(options)) {
     services.SetSize({0, 0});
     services.Add<PlatformPump>(http_, audio_, speech_, options_.headless);
     services.Add<quiz::DialogController>();
+    services.Add<quiz::NotificationController>();
     BuildProfileBanner(engine_->root());
     RegisterScenes(engine_->scenes());
     engine_->scenes().Register(kProfileNoticeScene,
@@ -217,6 +221,8 @@ void App::InstallPlatform() {
 
     // Headless runs open no browser: the addresses they would open are logged.
     if (!options_.headless) services.shell = std::make_shared<platform::desktop::XdgOpenShell>();
+
+    services.notifications = std::make_shared<platform::desktop::RecordedReminder>();
 
     // The analytics events of every game go to the profile, unless switched off.
     if (IsOn(platform::Setting("analytics.enabled", "QUIZLADDER_ANALYTICS_ENABLED", "true")))

@@ -9,6 +9,7 @@
 #include "platform/leaderboard.h"
 #include "platform/localization.h"
 #include "platform/log.h"
+#include "platform/notifications.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/settings.h"

@@ -20,6 +20,7 @@ class Leaderboard;
 class Shell;
 class Audio;
 class SpeechPlugin;
+class Notifications;
 
 struct Registry {
     std::shared_ptr<Log> log;
@@ -38,6 +39,7 @@ struct Registry {
     std::shared_ptr<Audio> audio;
     // The host's voice; none: the play screen hides its voice button.
     std::shared_ptr<SpeechPlugin> speech;
+    std::shared_ptr<Notifications> notifications;
 };
 
 // The process-wide registry. Members left empty fall back to harmless defaults where a header says so.
