@@ -3,7 +3,6 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <system_error>
 
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -21,26 +20,7 @@ std::string UtcNow() {
 }  // namespace
 
 JsonlAnalytics::JsonlAnalytics(std::filesystem::path file, std::uintmax_t maxBytes)
-    : file_(std::move(file)), maxBytes_(maxBytes) {}
-
-JsonlAnalytics::~JsonlAnalytics() {
-    if (out_ != nullptr) std::fclose(out_);
-}
-
-bool JsonlAnalytics::Open() {
-    if (out_ != nullptr) return true;
-    if (failed_) return false;
-    out_ = std::fopen(file_.c_str(), "ab");
-    if (out_ == nullptr) {
-        failed_ = true;  // said once
-        LogError("analytics: cannot write " + file_.string());
-        return false;
-    }
-    std::error_code error;
-    size_ = std::filesystem::file_size(file_, error);
-    if (error) size_ = 0;
-    return true;
-}
+    : file_(std::move(file), maxBytes) {}
 
 void JsonlAnalytics::LogEvent(std::string_view name, const AnalyticsParams& params) {
     nlohmann::ordered_json line;
@@ -52,22 +32,9 @@ void JsonlAnalytics::LogEvent(std::string_view name, const AnalyticsParams& para
     line["time"] = UtcNow();
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    if (!Open()) return;
-    if (size_ > 0 && size_ + text.size() > maxBytes_) {
-        std::fclose(out_);
-        out_ = nullptr;
-        std::error_code error;
-        std::filesystem::path older = file_;
-        older += ".1";
-        std::filesystem::rename(file_, older, error);
-        if (error) LogError("analytics: cannot move " + file_.string() + " aside: " + error.message());
-        if (!Open()) return;
-    }
-    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
-        LogError("analytics: an event was not written to " + file_.string());
-        return;
-    }
-    size_ += text.size();
+    if (file_.Append(text)) return;
+    if (!said_) LogError("analytics: an event was not written to " + file_.path().string());
+    said_ = true;
 }
 
 }  // namespace platform::desktop
