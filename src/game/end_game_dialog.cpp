@@ -15,6 +15,7 @@
 #include "records/const.h"
 #include "records/user_level.h"
 #include "ui/audio.h"
+#include "ui/backgrounds.h"
 #include "ui/c_utils.h"
 #include "ui/dialog_state.h"
 #include "ui/phrases.h"
@@ -91,6 +92,7 @@ void EndGameDialog::PlayNewGame(int betIndex) {
     // Scheduled on the dialog, which outlives its close: the screen is not reloaded.
     Timer::Schedule(this, 1.0, [] {
         if (GameController::instance != nullptr) GameController::instance->StartNewGame();
+        if (BackgroundChanger::instance != nullptr) BackgroundChanger::instance->UpdateBackground();
     });
     Close();
 }

@@ -19,6 +19,7 @@
 #include "services/report_dialog.h"
 #include "services/report_upload.h"
 #include "ui/audio.h"
+#include "ui/backgrounds.h"
 #include "ui/button_open_dialog.h"
 #include "ui/c_utils.h"
 #include "ui/fade_canvas_group.h"
@@ -398,7 +399,7 @@ void BuildClaim(Node& parent) {
 GameController& BuildPlayScreen(Node& root, const PlayScreenData& data, const VoiceData& voice) {
     Node& screen = root.AddChild("playScreen");
     screen.Stretch();
-    screen.Add<engine::Image>("background");
+    BuildStageBackground(screen, true);
     // The experts' pictures; the defaults until the scene's own data are read.
     screen.Add<SpriteController>();
     auto& game = screen.Add<GameController>();

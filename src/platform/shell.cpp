@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "platform/log.h"
@@ -19,6 +20,22 @@ bool IsOpenableAddress(std::string_view address) {
         if (c <= ' ' || c >= 0x7f) return false;
     }
     return true;
+}
+
+std::string PercentEncode(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char buffer[4];
+            std::snprintf(buffer, sizeof buffer, "%%%02X", c);
+            out += buffer;
+        }
+    }
+    return out;
 }
 
 bool OpenUrl(std::string_view address) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/widgets.h"
+#include "ui/backgrounds.h"
 #include "ui/ui_builder.h"
 
 namespace quiz {
@@ -121,6 +122,9 @@ void BuildList(Node& screen, ReviewController& controller) {
     auto& scroll = viewport.Add<ScrollList>();
     scroll.content = &content;
     scroll.spacing = kRowSpacing;
+    // Still while the screen is put together; scrolling starts with the screen.
+    scroll.scrollEnabled = false;
+    viewport.Add<EnableScrollRect>();
     controller.scrollRect = &scroll;
 
     Node& more = content.AddChild("loadmoreObj");
@@ -169,7 +173,7 @@ void BuildReplay(Node& screen, ReviewController& controller) {
 ReviewScreen BuildReviewScreen(Node& root) {
     Node& screen = root.AddChild("reviewScreen");
     screen.Stretch();
-    screen.Add<engine::Image>("background");
+    BuildStageBackground(screen, false);
     auto& controller = screen.Add<ReviewController>();
     controller.rowTemplate = MakeRow;
     BuildList(screen, controller);

@@ -8,6 +8,7 @@
 #include "platform/leaderboard.h"
 #include "questions/utils.h"
 #include "records/leaderboard_controller.h"
+#include "ui/audio.h"
 #include "ui/dialog_controller.h"
 #include "ui/ui_builder.h"
 
@@ -19,6 +20,14 @@ constexpr std::array<std::string_view, 3> kBoards = {LeaderboardController::TOP_
 constexpr std::array<const char*, 3> kNodes = {"boardRichest", "boardExperts", "boardWinners"};
 constexpr std::array<const char*, 3> kPhrases = {"BoardRichest", "BoardExperts", "BoardWinners"};
 }  // namespace
+
+void LeaderboardDialog::Start() {
+    Dialog::Start();
+    BindButton("closeButton", [this] {
+        Sound::PlayButton(Sound::Button::Button2, 0.5f);
+        Close();
+    });
+}
 
 void LeaderboardDialog::Show() {
     Dialog::Show();

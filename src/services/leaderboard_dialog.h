@@ -13,6 +13,7 @@ class LeaderboardDialog : public Dialog {
   public:
     std::array<engine::Text*, 3> scores{};
     std::array<engine::Text*, 3> dates{};
+    void Start() override;
     void Show() override;
 };
 

@@ -6,10 +6,12 @@
 #include "engine/engine.h"
 #include "records/user_level.h"
 #include "shell/first_scene_controller.h"
+#include "shell/rate_dialog.h"
 #include "shell/scene_buttons.h"
 #include "shell/select_language_dialog.h"
 #include "shell/settings_dialog.h"
 #include "shell/statistic_dialog.h"
+#include "ui/c_utils.h"
 #include "ui/config_controller.h"
 #include "ui/game_config.h"
 #include "ui/t_button.h"
@@ -17,6 +19,8 @@
 
 namespace quiz {
 namespace {
+constexpr int kRatePromptAfterGames = 3;
+
 using engine::Color;
 using engine::Node;
 using engine::Vec2;
@@ -129,6 +133,12 @@ void BuildLinkButtons(Node& screen) {
     social.Add<engine::Button>();
     social.Add<ButtonFacebookPage>().facebookPageID = pageId;
     social.SetActive(!ButtonFacebookPage::PageAddress(pageId).empty());
+
+    Node& rate = ui::PlaceAt(screen, "rateButton", {95, 330}, {110, 110});
+    rate.Add<engine::Image>("home_rate");
+    rate.Add<engine::Button>();
+    rate.Add<ButtonRate>();
+    rate.SetActive(!CUtils::StorePageAddress().empty());
 }
 }  // namespace
 
@@ -180,6 +190,9 @@ HomeScreen BuildHomeScreen(Node& root) {
     BuildSettingsDialog(dialogs);
     BuildSelectLanguageDialog(dialogs);
     BuildStatisticDialog(dialogs);
+    BuildRateDialog(dialogs);
+    // A player who has come back for a few games is asked once what they think.
+    screen.Add<ShowRateDialog>().showAfterGames = kRatePromptAfterGames;
     ui::BuildToast(screen);
     return {screen, controller, coins, rubies, dialogs};
 }

@@ -1,7 +1,5 @@
 #include "shell/scene_buttons.h"
 
-#include <cstdio>
-
 #include "engine/engine.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -18,22 +16,6 @@ bool KeyWentDown(bool useKeyCode, const std::string& keyCode) {
     return DialogController::instance == nullptr || !DialogController::instance->IsDialogShowing();
 }
 
-// Keeps the page id one path segment: letters, digits and "-._~" stay, every other byte is %XX.
-std::string PercentEncode(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            char buffer[4];
-            std::snprintf(buffer, sizeof buffer, "%%%02X", c);
-            out += buffer;
-        }
-    }
-    return out;
-}
 }  // namespace
 
 void ButtonPlay::OnButtonClick() {
@@ -75,7 +57,7 @@ void ButtonMoreGames::OnButtonClick() {
 std::string ButtonFacebookPage::PageAddress(std::string_view pageId) {
     std::string base = platform::Setting("links.socialPageUrl", "QUIZLADDER_SOCIAL_PAGE_URL", "");
     if (base.empty() || pageId.empty()) return {};
-    return base + PercentEncode(pageId);
+    return base + platform::PercentEncode(pageId);
 }
 
 void ButtonFacebookPage::OnButtonClick() {

@@ -5,7 +5,11 @@
 
 #include "engine/engine.h"
 #include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
 #include "records/protected_prefs.h"
+#include "ui/config_controller.h"
 #include "ui/screen_fader.h"
 
 namespace quiz {
@@ -61,6 +65,38 @@ double CUtils::GetActionRemainTime(std::string_view action, int period) {
     std::string key = Key(action);
     if (!CProtectedPrefs::HasKey(key)) return 0;
     return std::max(0.0, period - (GetCurrentTime() - CProtectedPrefs::GetDouble(key)));
+}
+
+void CUtils::RateGame() {
+    std::string address = StorePageAddress();
+    if (address.empty()) {
+        platform::LogInfo("rating: no store page set");
+    } else {
+        platform::OpenUrl(address);
+    }
+    SetRateGame();
+}
+
+void CUtils::SetRateGame() {
+    CProtectedPrefs::SetBool("rate_game", true);
+}
+
+bool CUtils::IsGameRated() {
+    return CProtectedPrefs::HasKey("rate_game") && CProtectedPrefs::GetBool("rate_game", false);
+}
+
+std::string CUtils::StorePageAddress() {
+    std::string base = platform::Setting("links.storePageUrl", "QUIZLADDER_STORE_PAGE_URL", "");
+    if (base.empty()) return {};
+    const GameConfig& config = ConfigController::instance != nullptr ? ConfigController::Config()
+                                                                     : ConfigController::InitialConfig();
+    return base + platform::PercentEncode(config.androidPackageID);
+}
+
+std::string CUtils::FeedbackAddress() {
+    std::string mail = platform::Setting("links.feedbackMail", "QUIZLADDER_FEEDBACK_MAIL", "");
+    if (mail.empty()) return {};
+    return "mailto:" + mail;
 }
 
 void CUtils::LoadScene(int sceneIndex, bool useScreenFader) {

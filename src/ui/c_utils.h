@@ -36,6 +36,17 @@ class CUtils {
     // Seconds until the action is available again, never below 0; 0 when the clock is not set.
     static double GetActionRemainTime(std::string_view action, int period);
 
+    // The rating: RateGame opens the store page and remembers that the player went there ("rate_game" in
+    // the protected store); SetRateGame only remembers; IsGameRated reads it.
+    static void RateGame();
+    static void SetRateGame();
+    static bool IsGameRated();
+    // The setting "links.storePageUrl" (QUIZLADDER_STORE_PAGE_URL) followed by the configuration's
+    // androidPackageID, percent-encoded; empty when the setting is.
+    static std::string StorePageAddress();
+    // "mailto:" and the setting "links.feedbackMail" (QUIZLADDER_FEEDBACK_MAIL); empty when it is.
+    static std::string FeedbackAddress();
+
     // Replaces the current screen by screen `sceneIndex` (HOME_SCENE, PLAY_SCENE, REVIEW_SCENE) at the end of this frame; with the fader, after
     // the screen has faded out (at once when there is no fader).
     static void LoadScene(int sceneIndex, bool useScreenFader);
