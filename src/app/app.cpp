@@ -13,8 +13,10 @@
 #include "app/headless.h"
 #include "app/script.h"
 #include "economy/bet_dialog.h"
+#include "economy/claim_dialog.h"
 #include "economy/currency_ballance.h"
 #include "experts/expert_dialog.h"
+#include "economy/shop_dialog.h"
 #include "game/play_screen.h"
 #include "platform/desktop/curl_http.h"
 #include "platform/desktop/espeak_speech.h"
@@ -30,6 +32,7 @@
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/settings_file.h"
 #include "platform/desktop/system_clock.h"
+#include "platform/desktop/test_store.h"
 #include "platform/desktop/xdg_open_shell.h"
 #include "platform/log.h"
 #include "platform/notifications.h"
@@ -46,6 +49,7 @@
 #include "services/leaderboard_dialog.h"
 #include "services/notification_controller.h"
 #include "shell/base_controller.h"
+#include "services/admob_controller.h"
 #include "shell/home_screen.h"
 #include "shell/settings_dialog.h"
 #include "ui/dialog_controller.h"
@@ -66,6 +70,11 @@ void BuildHomeScene(engine::Node& root) {
     quiz::BuildExpertDialog(home.dialogs);
     quiz::BuildExpertDetailDialog(home.dialogs);
     quiz::BuildLeaderboardDialog(home.dialogs);
+    quiz::BuildShopDialog(home.dialogs);
+    quiz::BuildClaimDialog(home.dialogs);
+    home.controller.turnShopPage = [](quiz::Dialog& shop, int page) {
+        if (auto* dialog = dynamic_cast<quiz::ShopDialog*>(&shop)) dialog->SetPage(page);
+    };
 }
 
 // The review screen with what the home and review screens share: the stores written as it starts and
@@ -135,6 +144,7 @@ App::App(Options options) : options_(std::move(options)) {
     services.Add<PlatformPump>(http_, audio_, speech_, options_.headless);
     services.Add<quiz::DialogController>();
     services.Add<quiz::NotificationController>();
+    services.Add<quiz::AdmobController>();
     BuildProfileBanner(engine_->root());
     RegisterScenes(engine_->scenes());
     engine_->scenes().Register(kProfileNoticeScene,
@@ -246,6 +256,9 @@ void App::InstallPlatform() {
     // screen starts it; its worker synthesises without holding a frame.
     speech_ = std::make_shared<platform::desktop::EspeakSpeech>(audio_);
     services.speech = speech_;
+    // No app store on the desktop: packs are granted, free, only by the test store when switched on.
+    services.purchases = std::make_shared<platform::desktop::TestStore>(
+        IsOn(platform::Setting("store.testPurchases", "QUIZLADDER_STORE_TEST_PURCHASES", "")));
 
     services.random = options_.seed ? std::make_shared<platform::Random>(*options_.seed)
                                     : std::make_shared<platform::Random>();

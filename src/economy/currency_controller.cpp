@@ -98,6 +98,24 @@ bool CurrencyController::Purchase(int index, int value, std::function<bool()> av
     return true;
 }
 
+bool CurrencyController::ExchangeBalance(int from, int fromValue, int to, int toValue) {
+    if (!Valid(from) || !Valid(to) || from == to || fromValue < 0 || toValue < 0) return false;
+    auto granted = std::make_shared<std::optional<bool>>();
+    platform::Atomically([from, fromValue, to, toValue, granted] {
+        int balance = GetBalance(from);
+        if (!granted->has_value()) *granted = fromValue <= balance;
+        if (!**granted) return;
+        StoreBalance(from, platform::SaturatingSub(balance, fromValue));
+        StoreBalance(to, platform::SaturatingAdd(GetBalance(to), toValue));
+    });
+    if (!granted->value_or(false)) return false;
+    Flushed(from, GetBalance(from));
+    Flushed(to, GetBalance(to));
+    onBalanceChanged().Raise();
+    onBallanceIncreased().Raise(toValue);
+    return true;
+}
+
 engine::Event<>& CurrencyController::onBalanceChanged() {
     static engine::Event<> event;
     return event;

@@ -31,6 +31,10 @@ class CurrencyController {
     // the disk took the change late (`deliver` must then write the same values).
     static bool Purchase(int index, int value, std::function<bool()> available,
                          std::function<void()> deliver);
+    // Pays `fromValue` of currency `from` for `toValue` of currency `to` in one transaction: both happen
+    // or neither does. False, and nothing changes, when the balance of `from` does not cover it. Raises
+    // onBalanceChanged, then onBallanceIncreased(toValue).
+    static bool ExchangeBalance(int from, int fromValue, int to, int toValue);
 
     // After every credit and every successful debit, of either currency.
     static engine::Event<>& onBalanceChanged();

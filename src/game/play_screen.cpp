@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
+#include "economy/claim_dialog.h"
 #include "engine/widgets.h"
 #include "experts/choose_expert_dialog.h"
 #include "experts/expert_answer_dialog.h"
 #include "experts/sprite_controller.h"
 #include "game/ask_audience_dialog.h"
-#include "game/claim_dialog.h"
 #include "game/continue_dialog.h"
 #include "game/end_game_dialog.h"
 #include "game/game_controller.h"
@@ -383,17 +383,6 @@ void BuildSelectVoice(Node& parent, GameController& game) {
     });
 }
 
-void BuildClaim(Node& parent) {
-    ui::DialogBuilder b(parent, DialogType::Claim, {800, 720});
-    b.Title("ClaimTitle");
-    auto& icon = Icon(b.panel(), "icon", "play_coin", {0.5f, 0.38f}, {180, 180});
-    auto& amount = Label(b.panel(), "coinTxt", {0.5f, 0.6f}, {600, 110}, 84, ui::kGold, {}, FontRole::Bold);
-    b.Button("claimButton", "ClaimButton", {0.5f, 0.84f});
-    auto& dialog = b.Finish<ClaimDialog>();
-    dialog.icon = &icon;
-    dialog.coinTxt = &amount;
-}
-
 }  // namespace
 
 GameController& BuildPlayScreen(Node& root, const PlayScreenData& data, const VoiceData& voice) {
@@ -415,7 +404,7 @@ GameController& BuildPlayScreen(Node& root, const PlayScreenData& data, const Vo
     BuildContinue(screen);
     BuildEndGame(screen, data);
     BuildLeaveGame(screen);
-    BuildClaim(screen);
+    BuildClaimDialog(screen);
     BuildSelectVoice(screen, game);
     BuildReportDialog(screen);
     screen.Add<ReportUpload>();

@@ -10,6 +10,7 @@
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/notifications.h"
+#include "platform/purchases.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/settings.h"

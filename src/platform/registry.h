@@ -21,6 +21,7 @@ class Shell;
 class Audio;
 class SpeechPlugin;
 class Notifications;
+class Purchases;
 
 struct Registry {
     std::shared_ptr<Log> log;
@@ -40,6 +41,7 @@ struct Registry {
     // The host's voice; none: the play screen hides its voice button.
     std::shared_ptr<SpeechPlugin> speech;
     std::shared_ptr<Notifications> notifications;
+    std::shared_ptr<Purchases> purchases;
 };
 
 // The process-wide registry. Members left empty fall back to harmless defaults where a header says so.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/bet_utils.h"
-#include "game/claim_dialog.h"
+#include "economy/claim_dialog.h"
 #include "game/end_game_dialog.h"
 #include "game/tenths.h"
 #include "records/const.h"

@@ -20,6 +20,13 @@ class ClaimDialog : public Dialog {
     void Show() override;
     void OnClaimClick();
     void Close() override;
+    // Opens the dialog over the current one for `value` of `currencyIndex`. When it is already open, a
+    // grant of the same currency adds to what it shows and one of the other currency is paid at once, so
+    // that no grant replaces another unpaid.
+    void Grant(int value, int currencyIndex);
 };
+
+// The dialog in the house look under `parent` (the screen's dialog layer).
+ClaimDialog& BuildClaimDialog(engine::Node& parent);
 
 }  // namespace quiz
