@@ -92,6 +92,8 @@ std::string RewardedVideoGroup::FormatTime(int seconds) {
 void RewardedVideoGroup::Start() {
     if (rewardedVideoButton != nullptr) {
         earned_ = rewardedVideoButton->onUserEarnedReward.Connect([this] { HandleUserEarnedReward(); });
+        // An advert closed unearned may be watched again at once.
+        notEarned_ = rewardedVideoButton->onUserNotEarnedReward.Connect([this] { Refresh(); });
     }
     Refresh();
     StartTask(Tick());

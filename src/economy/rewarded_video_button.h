@@ -61,6 +61,7 @@ class RewardedVideoGroup : public engine::Behaviour {
   private:
     engine::Task Tick();
     engine::Connection earned_;
+    engine::Connection notEarned_;
 };
 
 }  // namespace quiz

@@ -247,12 +247,20 @@ ShopDialog& BuildShopDialog(Node& parent) {
     title.SetMinFontSize(34);
     b.CloseButton();
 
-    auto tab = [&](const char* name, const char* phrase, const char* sprite, float x) {
-        auto& button = ui::AddButton(panel, name, phrase, {0, 0}, {400, 110}, sprite);
+    // The tab of the page in view carries a gold bar ("current"), the pager's page indicator.
+    std::vector<Node*> currentTabs;
+    auto tab = [&](const char* name, const char* phrase, float x) {
+        auto& button = ui::AddButton(panel, name, phrase, {0, 0}, {400, 110}, ui::kSecondaryButton);
         button.node().SetPosition({x, 205});
+        Node& current = button.node().AddChild("current");
+        current.SetAnchor({0.5f, 1});
+        current.SetPosition({0, 4});
+        current.SetSize({300, 12});
+        ui::AddPicture(current, "", ui::kGold);
+        currentTabs.push_back(&current);
     };
-    tab("coinTabButton", "Coins", ui::kSecondaryButton, 260);
-    tab("rubyTabButton", "Rubies", ui::kSecondaryButton, 700);
+    tab("coinTabButton", "Coins", 260);
+    tab("rubyTabButton", "Rubies", 700);
 
     Node& viewport = ui::PlaceAt(panel, "scrollRect", {kPanel.x / 2, kViewportY}, kViewport);
     viewport.Add<engine::Clip>();
@@ -260,6 +268,7 @@ ShopDialog& BuildShopDialog(Node& parent) {
     auto& pager = viewport.Add<SnapScrollRect>();
     pager.content = &content;
     pager.pageCount = 2;
+    pager.indicators = currentTabs;
 
     // Both pages are built first: the dialog is added last so its start hook finds every widget.
     std::vector<engine::Text*> coinPrices, coinValues, prices, values;

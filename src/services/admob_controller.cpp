@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/task.h"
 #include "platform/log.h"
+#include "ui/dialog.h"
 #include "ui/phrases.h"
 #include "ui/ui_builder.h"
 
@@ -14,12 +15,15 @@ AdmobController* AdmobController::instance = nullptr;
 
 void AdmobController::Awake() {
     instance = this;
+    Dialog::Adverts().covering = [] { return instance != nullptr && instance->ShowingRewardedAd(); };
     BuildCard();
     RequestRewardedAd();
 }
 
 AdmobController::~AdmobController() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    Dialog::Adverts().covering = nullptr;
 }
 
 void AdmobController::RequestRewardedAd() {
@@ -71,6 +75,11 @@ void AdmobController::ShowRewardedAd() {
     card_->SetAsLastSibling();
     platform::LogInfo("HandleRewardedAdOpening event received");
     countdown_ = StartTask(CountDown());
+}
+
+void AdmobController::Update(float /*dt*/) {
+    // The back key closes the card as its close button does.
+    if (showing_ != nullptr && engine::Engine::Get().input().backKeyDown()) CloseRewardedAd();
 }
 
 engine::Task AdmobController::CountDown() {

@@ -36,6 +36,7 @@ class AdmobController : public engine::Behaviour {
 
     void Awake() override;
     ~AdmobController() override;
+    void Update(float dt) override;
 
     // Shows the loaded rewarded advert; logs a warning when none is ready.
     void ShowRewardedAd();

@@ -187,6 +187,7 @@ bool Dialog::BindButton(std::string_view name, std::function<void()> fn) const {
 bool Dialog::TakesInput() const {
     auto state = animator->state();
     if (state != DialogAnimator::State::Opening && state != DialogAnimator::State::Shown) return false;
+    if (Adverts().covering && Adverts().covering()) return false;
     return !engine::Engine::Exists() || engine::Engine::Get().frame() != shownFrame_;
 }
 

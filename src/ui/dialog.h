@@ -69,6 +69,8 @@ struct DialogAdverts {
     std::function<void()> requestInterstitial;
     std::function<void()> showBanner;
     std::function<void()> hideBanner;
+    // True while a full-screen advert covers the screen: dialogs then take no presses and no back key.
+    std::function<bool()> covering;
 };
 
 class Dialog : public engine::Behaviour {
