@@ -9,17 +9,20 @@ Purchaser* Purchaser::instance = nullptr;
 
 void Purchaser::Awake() {
     instance = this;
-    if (platform::Purchases* store = platform::PurchaseService()) {
-        store->SetListener([this](const std::string& productId) {
-            for (std::size_t i = 0; i < iapItems.size(); ++i) {
-                if (iapItems[i].productID != productId) continue;
-                IAPItem item = iapItems[i];
-                onItemPurchased.Raise(item, static_cast<int>(i));
-                return;
-            }
-            platform::LogError("store: a purchase of an unknown product " + productId);
-        });
-    }
+}
+
+void Purchaser::Listen() {
+    platform::Purchases* store = platform::PurchaseService();
+    if (store == nullptr) return;
+    store->SetListener([this](const std::string& productId) {
+        for (std::size_t i = 0; i < iapItems.size(); ++i) {
+            if (iapItems[i].productID != productId) continue;
+            IAPItem item = iapItems[i];
+            onItemPurchased.Raise(item, static_cast<int>(i));
+            return;
+        }
+        platform::LogError("store: a purchase of an unknown product " + productId);
+    });
 }
 
 Purchaser::~Purchaser() {
@@ -34,6 +37,7 @@ bool Purchaser::CanBuy() {
 
 void Purchaser::BuyProduct(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= iapItems.size() || !CanBuy()) return;
+    Listen();
     platform::PurchaseService()->Buy(iapItems[static_cast<std::size_t>(index)].productID);
 }
 

@@ -38,6 +38,10 @@ class Purchaser : public engine::Behaviour {
     // True where the platform can sell packs at all.
     static bool CanBuy();
     void BuyProduct(int index);
+
+  private:
+    // Completed purchases come to this screen's packs (the service outlives the screens).
+    void Listen();
 };
 
 }  // namespace quiz

@@ -22,6 +22,7 @@
 #include "platform/registry.h"
 #include "records/prefs.h"
 #include "records/user_level.h"
+#include "services/admob_controller.h"
 #include "support/profile_harness.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
@@ -44,6 +45,7 @@ class HomeHarness {
         if (coins >= 0) quiz::CurrencyController::SetBalance(0, coins);
         services.SetPersistent(true);
         services.Add<quiz::DialogController>();
+        services.Add<quiz::AdmobController>();
         engine.scenes().Register(quiz::HOME_SCENE, app::BuildHomeScene);
         engine.scenes().Register(quiz::PLAY_SCENE, [this](engine::Node& root) {
             root.AddChild("playScreen");
