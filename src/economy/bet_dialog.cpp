@@ -5,6 +5,7 @@
 
 #include "economy/bet_utils.h"
 #include "economy/currency_controller.h"
+#include "economy/rewarded_video_button.h"
 #include "platform/text_format.h"
 #include "records/const.h"
 #include "records/user_level.h"
@@ -58,6 +59,8 @@ void BetDialog::Start() {
     BindButton("prevPageButton", [this] { PrevPage(); });
     BindButton("closeButton", [this] { OnCloseClick(); });
     if (playBtn != nullptr) playBtn->AddListener([this] { LoadGame(); });
+    if (videoButton != nullptr)
+        videoEarned_ = videoButton->onUserEarnedReward.Connect([this] { PlayWithReward(); });
 }
 
 void BetDialog::Show() {
@@ -144,6 +147,12 @@ void BetDialog::LoadGame() {
 void BetDialog::PlayWithReward() {
     const auto& amounts = ConfigController::Config().rewardedVideoAmount;
     if (!amounts.empty()) CurrencyController::CreditBalance(0, amounts[0]);
+    // The coins are the player's either way; a stake the level has not unlocked is not started.
+    auto s = static_cast<std::size_t>(std::clamp(selectedIndex, 0, static_cast<int>(Const::BETS.size()) - 1));
+    if (UserLevel::GetUserLevel() < UnlockCityLevels[s]) {
+        UpdateButtonState();
+        return;
+    }
     LoadGame();
 }
 
@@ -155,7 +164,7 @@ void BetDialog::OnCloseClick() {
 // --- the dialog's look ---
 
 namespace {
-constexpr Vec2 kPanel = {960, 1560};
+constexpr Vec2 kPanel = {960, 1720};
 constexpr Vec2 kViewport = {780, 560};
 constexpr Vec2 kPage = {740, 540};
 constexpr float kViewportY = 520;
@@ -252,7 +261,28 @@ BetDialog& BuildBetDialog(Node& parent) {
     hint.node().SetPosition({480, 1470});
     hint.SetMinFontSize(24);
 
-    return b.Finish<BetDialog>();
+    // A watched video pays coins and starts the game at the stake in view.
+    Node& video = ui::PlaceAt(panel, "betVideo", {480, 1610}, {820, 130});
+    auto& videoButton = ui::AddButton(video, "betVideoButton", "PlayWithVideo", {0.5f, 0.5f}, {700, 120},
+                                      ui::kSecondaryButton);
+    auto& rewarded = videoButton.node().Add<RewardedVideoButton>();
+    rewarded.adType = "rewarded_video";
+    Node& wait = video.AddChild("betVideoTimer");
+    wait.Stretch();
+    auto& waitLabel = ui::AddText(wait, "label", "NextVideoIn", {0.4f, 0.5f}, {460, 70}, 38, ui::kSilverBlue);
+    waitLabel.SetWrap(false);
+    auto& timer = ui::AddText(wait, "timerText", std::string(), {0.84f, 0.5f}, {200, 80}, 50, ui::kGold);
+    timer.SetFont(engine::FontRole::Bold);
+    wait.SetActive(false);
+    auto& group = video.Add<RewardedVideoGroup>();
+    group.buttonGroup = &videoButton.node();
+    group.textGroup = &wait;
+    group.timerText = &timer;
+    group.rewardedVideoButton = &rewarded;
+
+    auto& dialog = b.Finish<BetDialog>();
+    dialog.videoButton = &rewarded;
+    return dialog;
 }
 
 }  // namespace quiz

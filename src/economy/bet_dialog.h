@@ -13,6 +13,8 @@
 
 namespace quiz {
 
+class RewardedVideoButton;
+
 class BetDialog : public Dialog {
   public:
     static constexpr std::array<std::string_view, 7> CityNames = {"Sai Gon", "Ha Noi", "Singapore", "London",
@@ -33,6 +35,8 @@ class BetDialog : public Dialog {
     // Says that the free stake costs nothing, where the amount would stand.
     engine::Node* freeText = nullptr;
     int selectedIndex = 0;
+    // Optional: the video whose reward pays coins and starts the game (PlayWithReward).
+    RewardedVideoButton* videoButton = nullptr;
 
     void Start() override;
     void Show() override;
@@ -52,6 +56,7 @@ class BetDialog : public Dialog {
     void FindWidgets();
     void TintPlayButton(engine::Color tint);
     engine::Connection pageChanged_;
+    engine::Connection videoEarned_;
     // The colours of the Play button's pictures and texts as built, which the tint multiplies.
     std::vector<std::pair<engine::Graphic*, engine::Color>> playColors_;
     // Set once a stake has been paid: the play screen is on its way, a second press pays nothing.

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "economy/currency_controller.h"
+#include "economy/rewarded_video_button.h"
+#include "economy/shop_dialog.h"
 #include "game/game_controller.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
@@ -19,6 +21,8 @@ void ContinueDialog::Start() {
     BindButton("yesButton", [this] { OnYesClick(); });
     BindButton("closeButton", [this] { OnCloseClick(); });
     BindButton("reportButton", [this] { OnReportClick(); });
+    if (videoButton != nullptr)
+        videoEarned_ = videoButton->onUserEarnedReward.Connect([this] { OnEarnedReward(); });
 }
 
 void ContinueDialog::Show() {
@@ -43,10 +47,11 @@ void ContinueDialog::OnYesClick() {
         return;
     }
     // Not enough rubies: the shop opens over this dialog at its ruby page, so the player can buy and
-    // press yes again. Until the screen has a shop, the player is told why nothing happened.
+    // press yes again. Without a shop on the screen, the player is told why nothing happened.
     DialogController* dialogs = DialogController::instance;
-    Dialog* shop = dialogs != nullptr ? dialogs->GetDialog(DialogType::Shop) : nullptr;
+    auto* shop = dialogs != nullptr ? dialogs->GetDialog<ShopDialog>(DialogType::Shop) : nullptr;
     if (shop != nullptr) {
+        shop->SetPage(ShopDialog::RUBY_PAGE);
         dialogs->ShowDialog(shop, DialogShow::OVER_CURRENT);
     } else if (Toast::instance != nullptr) {
         Toast::instance->ShowMessage(Translate("NotEnoughRuby"), 2);

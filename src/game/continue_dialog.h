@@ -2,9 +2,12 @@
 // Offered after a wrong answer while more than two answers were on screen, and after a time-out: go on
 // with the same question for CONTINUE_RUBY rubies (or a watched rewarded video), or give up. Its
 // buttons: "yesButton" (pay), "closeButton" (give up); it closes through these only.
+#include "engine/event.h"
 #include "ui/dialog.h"
 
 namespace quiz {
+
+class RewardedVideoButton;
 
 class ContinueDialog : public Dialog {
   public:
@@ -16,6 +19,8 @@ class ContinueDialog : public Dialog {
     engine::Text* rubyText = nullptr;
     bool timeUp = false;
     bool showEndGame = false;
+    // Optional: the video that pays for the continue.
+    RewardedVideoButton* videoButton = nullptr;
 
     void Start() override;
     void Show() override;
@@ -25,6 +30,9 @@ class ContinueDialog : public Dialog {
     void OnEarnedReward();
     void OnCloseClick();
     void OnReportClick();
+
+  private:
+    engine::Connection videoEarned_;
 };
 
 }  // namespace quiz

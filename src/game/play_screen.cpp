@@ -5,6 +5,8 @@
 #include <string>
 
 #include "economy/claim_dialog.h"
+#include "economy/rewarded_video_button.h"
+#include "economy/shop_dialog.h"
 #include "engine/widgets.h"
 #include "experts/choose_expert_dialog.h"
 #include "experts/expert_answer_dialog.h"
@@ -252,17 +254,37 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
 // --- dialogs ---
 
 void BuildContinue(Node& parent) {
-    ui::DialogBuilder b(parent, DialogType::Continue, {920, 900});
+    ui::DialogBuilder b(parent, DialogType::Continue, {920, 1060});
     Node& panel = b.panel();
-    auto& head = Label(panel, "messText", {0.5f, 0.12f}, {780, 110}, 70, ui::kGold, {}, FontRole::Bold);
-    Icon(panel, "continueIcon", "play_ruby", {0.5f, 0.32f}, {160, 160});
-    auto& offer = Label(panel, "messText2", {0.5f, 0.52f}, {780, 150}, 46, kPale);
+    auto& head = Label(panel, "messText", {0.5f, 0.1f}, {780, 110}, 70, ui::kGold, {}, FontRole::Bold);
+    Icon(panel, "continueIcon", "play_ruby", {0.5f, 0.27f}, {160, 160});
+    auto& offer = Label(panel, "messText2", {0.5f, 0.44f}, {780, 150}, 46, kPale);
     offer.SetMinFontSize(30);
-    auto& cost = Label(panel, "rubyText", {0.5f, 0.67f}, {780, 60}, 38, kSilver);
-    b.Button("yesButton", "ContinueButton", {0.28f, 0.85f}, {370, 140});
-    b.Button("closeButton", "GiveUp", {0.72f, 0.85f}, {370, 140}, ui::kSecondaryButton);
+    auto& cost = Label(panel, "rubyText", {0.5f, 0.565f}, {780, 60}, 38, kSilver);
+    // Or a video for free: the button, or the time until the next one.
+    Node& video = panel.AddChild("continueVideo");
+    video.SetAnchor({0.5f, 0.7f});
+    video.SetSize({700, 130});
+    auto& videoButton =
+        ui::AddButton(video, "continueVideoButton", "ContinueWithVideo", {0.5f, 0.5f}, {640, 120});
+    auto& rewarded = videoButton.node().Add<RewardedVideoButton>();
+    rewarded.adType = "rewarded_video_continue";
+    Node& wait = video.AddChild("continueVideoTimer");
+    wait.Stretch();
+    auto& waitLabel = Label(wait, "label", {0.4f, 0.5f}, {460, 70}, 38, kSilver, "NextVideoIn");
+    waitLabel.SetWrap(false);
+    auto& timer = Label(wait, "timerText", {0.84f, 0.5f}, {200, 80}, 50, ui::kGold, {}, FontRole::Bold);
+    wait.SetActive(false);
+    auto& group = video.Add<RewardedVideoGroup>();
+    group.buttonGroup = &videoButton.node();
+    group.textGroup = &wait;
+    group.timerText = &timer;
+    group.rewardedVideoButton = &rewarded;
+    b.Button("yesButton", "ContinueButton", {0.28f, 0.88f}, {370, 140});
+    b.Button("closeButton", "GiveUp", {0.72f, 0.88f}, {370, 140}, ui::kSecondaryButton);
     b.Button("reportButton", "ReportButton", {0.85f, 0.04f}, {220, 80}, ui::kSecondaryButton);
     auto& dialog = b.Finish<ContinueDialog>();
+    dialog.videoButton = &rewarded;
     dialog.messText = &head;
     dialog.messText2 = &offer;
     dialog.rubyText = &cost;
@@ -404,6 +426,7 @@ GameController& BuildPlayScreen(Node& root, const PlayScreenData& data, const Vo
     BuildContinue(screen);
     BuildEndGame(screen, data);
     BuildLeaveGame(screen);
+    BuildShopDialog(screen);
     BuildClaimDialog(screen);
     BuildSelectVoice(screen, game);
     BuildReportDialog(screen);

@@ -1,10 +1,12 @@
 // The continue offer: when it comes, what paying does to the question, and when it no longer comes.
 #include <gtest/gtest.h>
 
+#include "economy/shop_dialog.h"
 #include "game/continue_dialog.h"
 #include "game/tenths.h"
 #include "review/review_list.h"
 #include "support/play_harness.h"
+#include "ui/dialog_state.h"
 
 namespace quiz {
 namespace {
@@ -132,14 +134,37 @@ TEST_F(Continue, AContinueAfterATimeOutHidesNothingAndOffersAgainAtTheNextTimeOu
     EXPECT_EQ(PlayHarness::Rubies(), 8);
 }
 
-TEST_F(Continue, WithOneRubyYesDebitsNothingAndTheOfferStays) {
+TEST_F(Continue, WithOneRubyYesDebitsNothingAndOpensTheShopOnItsRubyPageOverTheOffer) {
     CurrencyController::SetBalance(1, 1);
     AnswerWrong();
     game.Click("yesButton");
     game.Settle();
     EXPECT_EQ(PlayHarness::Rubies(), 1);
-    EXPECT_TRUE(game.Showing(DialogType::Continue));
+    ASSERT_TRUE(game.Showing(DialogType::Shop));
+    EXPECT_EQ(game.Dialog<ShopDialog>(DialogType::Shop).snapScroll->index(), ShopDialog::RUBY_PAGE);
+    EXPECT_TRUE(IsOpen(game.Dialog<ContinueDialog>(DialogType::Continue)));
     EXPECT_FALSE(c().interactable);
+    game.Dialog<ShopDialog>(DialogType::Shop).OnCloseClick();
+    game.Settle();
+    EXPECT_TRUE(game.Showing(DialogType::Continue));
+}
+
+// A video watched to its end from the offer continues for free; closed early it pays nothing and the
+// offer stays.
+TEST_F(Continue, AWatchedVideoContinuesForFreeAndOneClosedEarlyDoesNot) {
+    CurrencyController::SetBalance(1, 0);
+    AnswerWrong();
+    ASSERT_TRUE(game.Click("continueVideoButton"));
+    game.Advance(2);
+    ASSERT_TRUE(game.Click("videoCloseButton"));
+    game.Settle();
+    EXPECT_TRUE(game.Showing(DialogType::Continue));
+    ASSERT_TRUE(game.Click("continueVideoButton"));
+    game.Advance(5.2);
+    game.Settle();
+    EXPECT_FALSE(game.dialogs->IsDialogShowing());
+    EXPECT_EQ(PlayHarness::Rubies(), 0);
+    EXPECT_EQ(c().remainAnswerCount, 3);
 }
 
 TEST_F(Continue, WithExactlyTwoRubiesYesContinuesAndLeavesNone) {

@@ -26,6 +26,7 @@
 #include "questions/game_state.h"
 #include "questions/utils.h"
 #include "records/prefs.h"
+#include "services/admob_controller.h"
 #include "support/fake_speech.h"
 #include "support/profile_harness.h"
 #include "ui/audio.h"
@@ -112,6 +113,7 @@ class PlayHarness {
         keep.SetSize({0, 0});
         dialogs = &keep.Add<quiz::DialogController>();
         quiz::AddAudioPlayers(keep);
+        keep.Add<quiz::AdmobController>();
         engine.scenes().Register(quiz::PLAY_SCENE,
                                  [this](engine::Node& root) { quiz::BuildPlayScreen(root, data_); });
     }
