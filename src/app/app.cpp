@@ -15,8 +15,8 @@
 #include "economy/bet_dialog.h"
 #include "economy/claim_dialog.h"
 #include "economy/currency_ballance.h"
-#include "experts/expert_dialog.h"
 #include "economy/shop_dialog.h"
+#include "experts/expert_dialog.h"
 #include "game/play_screen.h"
 #include "platform/desktop/curl_http.h"
 #include "platform/desktop/espeak_speech.h"
@@ -48,8 +48,8 @@
 #include "review/review_screen.h"
 #include "services/leaderboard_dialog.h"
 #include "services/notification_controller.h"
-#include "shell/base_controller.h"
 #include "services/admob_controller.h"
+#include "shell/base_controller.h"
 #include "shell/home_screen.h"
 #include "shell/settings_dialog.h"
 #include "ui/dialog_controller.h"
@@ -144,7 +144,10 @@ App::App(Options options) : options_(std::move(options)) {
     services.Add<PlatformPump>(http_, audio_, speech_, options_.headless);
     services.Add<quiz::DialogController>();
     services.Add<quiz::NotificationController>();
-    services.Add<quiz::AdmobController>();
+    // Interstitials and the banner, unless switched off; a bot run plays on without them, as nobody
+    // is there to close a card.
+    services.Add<quiz::AdmobController>().adsEnabled =
+        options_.botGames == 0 && IsOn(platform::Setting("ads.enabled", "QUIZLADDER_ADS_ENABLED", "1"));
     BuildProfileBanner(engine_->root());
     RegisterScenes(engine_->scenes());
     engine_->scenes().Register(kProfileNoticeScene,

@@ -66,6 +66,7 @@ ClaimDialog& BuildClaimDialog(engine::Node& parent) {
     text.SetFont(engine::FontRole::Bold);
     b.Button("claimButton", "ClaimButton", {0.5f, 0.84f});
     auto& dialog = b.Finish<ClaimDialog>();
+    dialog.enableAd = false;  // it follows a video or a purchase the player has just made
     dialog.icon = &image;
     dialog.coinTxt = &text;
     return dialog;

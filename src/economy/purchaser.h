@@ -1,6 +1,7 @@
 #pragma once
 // The ruby packs and the exchange rows of the shop (screen data), and the way to the purchase service.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -21,14 +22,27 @@ struct ChangeRubyItem {
     int rubyValue = 0;
 };
 
+// The shop's tables as the screen data "screens/shop.json" gives them:
+//   {"iapItems": [{"productID": "ruby_pack_10", "productType": 0, "value": 10, "price": 0.99}, ...],
+//    "changeRubies": [{"coinValue": 500, "rubyValue": 5}, ...]}
+// A table that is not a list of such entries (amounts whole and from 0 to a million, prices from 0 to
+// 10,000) is left empty and logged; entries past what the shop's pages hold are dropped.
+struct ShopData {
+    static constexpr const char* kResource = "screens/shop.json";
+    static constexpr std::size_t kMaxPacks = 4;
+    static constexpr std::size_t kMaxExchanges = 3;
+    std::vector<IAPItem> iapItems;
+    std::vector<ChangeRubyItem> changeRubies;
+
+    static ShopData Parse(std::string_view json);
+    static ShopData Load();
+};
+
 class Purchaser : public engine::Behaviour {
   public:
     static Purchaser* instance;
-    std::vector<IAPItem> iapItems = {{"ruby_pack_10", 0, 10, 0.99f},
-                                     {"ruby_pack_60", 0, 60, 4.99f},
-                                     {"ruby_pack_130", 0, 130, 9.99f},
-                                     {"ruby_pack_300", 0, 300, 19.99f}};
-    std::vector<ChangeRubyItem> changeRubies = {{500, 5}, {1200, 10}, {3000, 20}};
+    std::vector<IAPItem> iapItems;
+    std::vector<ChangeRubyItem> changeRubies;
     // A completed purchase of the pack at that index.
     engine::Event<const IAPItem&, int> onItemPurchased;
 

@@ -9,6 +9,7 @@
 #include "platform/analytics.h"
 #include "questions/utils.h"
 #include "ui/audio.h"
+#include "ui/c_utils.h"
 #include "ui/config_controller.h"
 #include "ui/dialog_controller.h"
 #include "ui/dialog_state.h"
@@ -77,7 +78,7 @@ void ShopDialog::Show() {
     Dialog::Show();
     if (topFrame != nullptr) topFrame->SetActive(false);
     // The banner never stands over the shop.
-    if (Dialog::Adverts().hideBanner) Dialog::Adverts().hideBanner();
+    CUtils::CloseBannerAd();
     FillRows();
     for (RewardedVideoGroup* group : {coinVideo, rubyVideo}) {
         if (group != nullptr && group->started()) group->Refresh();
@@ -239,6 +240,9 @@ ShopDialog& BuildShopDialog(Node& parent) {
     ui::DialogBuilder b(parent, DialogType::Shop, kPanel);
     Node& panel = b.panel();
     auto& purchaser = b.node().Add<Purchaser>();
+    ShopData data = ShopData::Load();
+    purchaser.iapItems = std::move(data.iapItems);
+    purchaser.changeRubies = std::move(data.changeRubies);
 
     auto& title = ui::AddText(panel, "title", "ShopTitle", {0, 0}, {700, 110}, 66, ui::kGold);
     title.node().SetPosition({480, 90});
@@ -286,7 +290,8 @@ ShopDialog& BuildShopDialog(Node& parent) {
         auto& exchange = ui::AddButton(row, "exchangeButton", "Exchange", {1, 0.5f}, {260, 120});
         exchange.node().SetPosition({-150, 0});
     }
-    auto& coinVideo = VideoRow(coinPage, "coin", "home_coin", 110 + kRowHeight * 3 + 120);
+    auto& coinVideo =
+        VideoRow(coinPage, "coin", "home_coin", 110 + kRowHeight * ShopData::kMaxExchanges + 120);
 
     Node& rubyPage = Page(content, "rubyPage", "RubyPacksTitle");
     auto& note = ui::AddText(rubyPage, "storeNoteText", "PurchasesUnavailable", {0.5f, 0}, {860, 70}, 36,
@@ -307,9 +312,10 @@ ShopDialog& BuildShopDialog(Node& parent) {
         prices.push_back(&price);
         buys.push_back(&buy);
     }
-    auto& rubyVideo = VideoRow(rubyPage, "ruby", "home_ruby", 160 + kRowHeight * 4 + 110);
+    auto& rubyVideo = VideoRow(rubyPage, "ruby", "home_ruby", 160 + kRowHeight * ShopData::kMaxPacks + 110);
 
     auto& shop = b.Finish<ShopDialog>();
+    shop.enableAd = false;  // opened from the continue offer too, which the player is answering
     shop.purchaser = &purchaser;
     shop.snapScroll = &pager;
     shop.priceTexts = prices;

@@ -192,8 +192,8 @@ void ReviewController::OnPlayClick() {
     currentCard = &InitQuestionCard();
     UpdateButtons();
     Sound::PlayButton(Sound::Button::Default, 0.5f);
-    if (auto& show = Dialog::Adverts().showBanner) show();
-    if (auto& interstitial = Dialog::Adverts().requestInterstitial) interstitial();
+    CUtils::ShowBannerAd();
+    CUtils::ShowInterstitialAd();
     platform::LogEvent("Review_Replay", {{"language", Prefs::GetLanguage()}});
 }
 
@@ -257,7 +257,7 @@ void ReviewController::OnExitClick() {
     if (!playing()) return;
     ExitGame();
     Sound::PlayButton(Sound::Button::Button2, 0.5f);
-    if (auto& hide = Dialog::Adverts().hideBanner) hide();
+    CUtils::CloseBannerAd();
 }
 
 void ReviewController::ExitGame() {

@@ -1,8 +1,14 @@
 #pragma once
 // The advert component: one for the whole run, on the services node that outlives every screen. It owns
-// the current rewarded advert and shows it. On the desktop a rewarded advert is a full-screen card of the
-// game's own ("house") about one of its features, with a countdown of a few seconds: it is earned only
-// when the countdown ends; closing the card before that earns nothing.
+// the current rewarded advert, the interstitial and the banner, and shows them. On the desktop every
+// advert is the game's own ("house"), about one of its features:
+// - a rewarded advert is a full-screen card with a countdown of a few seconds: it is earned only when the
+//   countdown ends; closing the card before that earns nothing;
+// - an interstitial is a full-screen card that can be closed after two seconds, at most one per
+//   `adPeriod` of the configuration (the action clock "show_ads", so the period spans restarts);
+// - the banner is a strip along the bottom of the screen.
+// With `adsEnabled` off there are no interstitials and no banner; rewarded adverts stay, since the player
+// asks for them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +39,12 @@ class AdmobController : public engine::Behaviour {
     std::vector<std::string> houseFeatures = {"HouseAdExperts", "HouseAdReview", "HouseAdLifelines",
                                               "HouseAdLanguages"};
     std::shared_ptr<RewardedAd> rewardedAd;
+    // Interstitials and the banner; the app sets it from the setting "ads.enabled" (on by default).
+    bool adsEnabled = false;
+    // Seconds before an interstitial can be closed (screen data).
+    float interstitialCloseDelay = 2;
+    // Height of the banner strip in screen units; screens keep their buttons above it.
+    static constexpr float kBannerHeight = 150;
 
     void Awake() override;
     ~AdmobController() override;
@@ -44,9 +56,24 @@ class AdmobController : public engine::Behaviour {
     void CloseRewardedAd();
     bool ShowingRewardedAd() const { return showing_ != nullptr; }
 
+    // Shows an interstitial when the period since the last one has passed and one is loaded; when none
+    // is loaded a new one is requested and the clock is left alone, so the next dialog may show it.
+    void ShowInterstitialAd();
+    // The interstitial's close button; refused until it has been up for interstitialCloseDelay.
+    void CloseInterstitialAd();
+    bool ShowingInterstitialAd() const { return interstitialUp_; }
+    bool InterstitialLoaded() const { return interstitialLoaded_; }
+    void ShowBannerAd();
+    void CloseBannerAd();
+    bool ShowingBannerAd() const { return banner_ != nullptr && banner_->activeSelf(); }
+
   private:
     void BuildCard();
+    void BuildInterstitial();
+    void BuildBanner();
+    void RequestInterstitial();
     void RequestRewardedAd();
+    const std::string& NextFeature();
     void FinishRewardedAd(bool earned);
     engine::Task CountDown();
     engine::Node* card_ = nullptr;
@@ -55,6 +82,16 @@ class AdmobController : public engine::Behaviour {
     std::shared_ptr<RewardedAd> showing_;
     engine::TaskHandle countdown_;
     std::size_t nextFeature_ = 0;
+
+    engine::Node* interstitial_ = nullptr;
+    engine::Node* interstitialClose_ = nullptr;
+    engine::Text* interstitialText_ = nullptr;
+    bool interstitialLoaded_ = false;
+    bool interstitialUp_ = false;
+    engine::TaskHandle interstitialTimer_;
+
+    engine::Node* banner_ = nullptr;
+    engine::Text* bannerText_ = nullptr;
 };
 
 }  // namespace quiz

@@ -2,7 +2,7 @@
 
 #include "records/protected_prefs.h"
 #include "shell/game_master.h"
-#include "ui/dialog.h"
+#include "ui/c_utils.h"
 
 namespace quiz {
 
@@ -14,7 +14,7 @@ void BaseController::Awake() {
 
 void BaseController::Start() {
     CProtectedPrefs::Save();
-    if (auto& hide = Dialog::Adverts().hideBanner) hide();
+    CUtils::CloseBannerAd();
     Music::Play(music);
 }
 

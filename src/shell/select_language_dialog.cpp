@@ -124,6 +124,7 @@ SelectLanguageDialog& BuildSelectLanguageDialog(engine::Node& parent) {
     builder.Button("okButton", "Ok", {0.5f, 0.9f}, {420, 130});
     builder.CloseButton();
     auto& dialog = builder.Finish<SelectLanguageDialog>();
+    dialog.enableAd = false;  // the first start asks for a language before anything else
     dialog.languageButtons = &grid;
     dialog.highlight = &highlight;
     dialog.languageIndexes = order;

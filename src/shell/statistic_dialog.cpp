@@ -155,7 +155,9 @@ StatisticDialog& BuildStatisticDialog(Node& parent) {
     RateRow(panel, "reachedQuest", "AverageReached", "reachedQuestTxt", "reachedQuestProgress", 1060);
 
     b.Button("okButton", "Ok", {0.5f, 0.93f}, {360, 120}, ui::kSecondaryButton);
-    return b.Finish<StatisticDialog>();
+    auto& dialog = b.Finish<StatisticDialog>();
+    dialog.enableBannerAd = true;  // its panel ends well above the strip
+    return dialog;
 }
 
 }  // namespace quiz

@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "records/protected_prefs.h"
 #include "ui/config_controller.h"
+#include "ui/dialog.h"
 #include "ui/screen_fader.h"
 
 namespace quiz {
@@ -30,6 +31,18 @@ double CUtils::GetCurrentTimeInDays() {
 
 double CUtils::GetCurrentTimeInMills() {
     return GetCurrentTime() * 1000.0;
+}
+
+void CUtils::ShowBannerAd() {
+    if (auto& show = Dialog::Adverts().showBanner) show();
+}
+
+void CUtils::CloseBannerAd() {
+    if (auto& hide = Dialog::Adverts().hideBanner) hide();
+}
+
+void CUtils::ShowInterstitialAd() {
+    if (auto& show = Dialog::Adverts().requestInterstitial) show();
 }
 
 bool CUtils::IsActionAvailable(std::string_view action, int period, bool availableFirstTime) {

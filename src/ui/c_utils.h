@@ -47,6 +47,11 @@ class CUtils {
     // "mailto:" and the setting "links.feedbackMail" (QUIZLADDER_FEEDBACK_MAIL); empty when it is.
     static std::string FeedbackAddress();
 
+    // The advertising service, as the dialogs reach it (Dialog::Adverts); nothing when none is installed.
+    static void ShowBannerAd();
+    static void CloseBannerAd();
+    static void ShowInterstitialAd();
+
     // Replaces the current screen by screen `sceneIndex` (HOME_SCENE, PLAY_SCENE, REVIEW_SCENE) at the end of this frame; with the fader, after
     // the screen has faded out (at once when there is no fader).
     static void LoadScene(int sceneIndex, bool useScreenFader);

@@ -149,7 +149,9 @@ PauseDialog& BuildPauseDialog(Node& parent) {
     b.Button("yesButton", "Menu", {0.28f, 0.84f}, {360, 130}, kSecondaryButton);
     b.Button("noButton", "Resume", {0.72f, 0.84f});
     b.panel().Add<RightToLeftMirror>();  // Arabic reads each switch's label first, at the right
-    return b.Finish<PauseDialog>();
+    auto& dialog = b.Finish<PauseDialog>();
+    dialog.enableAd = false;  // opened during a question
+    return dialog;
 }
 
 Toast& BuildToast(Node& parent) {

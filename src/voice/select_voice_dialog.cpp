@@ -91,6 +91,7 @@ SelectVoiceWidgets BuildSelectVoiceDialog(engine::Node& parent) {
     w.installLangBtnSetting = &settings.node();
 
     w.dialog = &b.Finish<SelectVoiceDialog>();
+    w.dialog->enableAd = false;  // opened during a question
     w.dialog->voiceScrollRect = &scroll;
     return w;
 }

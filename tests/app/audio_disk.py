@@ -87,7 +87,7 @@ def main():
     base = {k: v for k, v in os.environ.items() if not k.startswith("SDL_AUDIO") and not k.startswith("QUIZLADDER_")}
     record = work / "played.raw"
 
-    env = dict(base, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=str(record))
+    env = dict(base, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=str(record), QUIZLADDER_ADS_ENABLED="0")
     game = Game(binary, work / "disk", env)
     heard_while(game, record, "home screen", 1.0, "wait 0.5")
     heard_while(game, record, "question", 1.0, "click playButton", "wait 0.5", "click playBtn", "wait 1",

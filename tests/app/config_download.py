@@ -58,6 +58,7 @@ def run(binary, work, root):
         "QUIZLADDER_SOCIAL_PAGE_URL": "https://social.test/",
         "SDL_VIDEODRIVER": "dummy",
         "SDL_AUDIODRIVER": "dummy",
+        "QUIZLADDER_ADS_ENABLED": "0",
     }
     log = work / "profile" / "quizladder.log"
     before = log.read_text() if log.exists() else ""

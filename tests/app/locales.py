@@ -57,7 +57,8 @@ def fail(case, message, detail=""):
 def run(binary, work, name, env, args, more, text=""):
     profile = work / name
     environment = {"PATH": "/usr/bin:/bin", "HOME": str(work), "XDG_CONFIG_HOME": str(work / "config"),
-                   "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
+                   "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy",
+                   "QUIZLADDER_ADS_ENABLED": "0"}
     environment.update(env)
     command = [binary, "--headless", "--profile", str(profile), "--seed", "11"] + args + more
     return subprocess.run(command, input=text, text=True, capture_output=True, env=environment,

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -17,6 +19,7 @@
 
 #include "app/headless.h"
 #include "economy/currency_controller.h"
+#include "economy/purchaser.h"
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/play_screen.h"
@@ -106,6 +109,9 @@ class PlayHarness {
         services.speech = speech;
         for (auto& [rung, text] : files)
             profile.resources->files[quiz::Utils::QuestionResource("English", rung)] = text;
+        // The shop's packs and exchange rows as the game ships them.
+        std::ifstream shop(std::string(QL_TEST_DATA_DIR) + "/" + quiz::ShopData::kResource);
+        profile.resources->files[quiz::ShopData::kResource].assign(std::istreambuf_iterator<char>(shop), {});
         quiz::Prefs::SetLanguageIndex(1);
         quiz::Sound::listener() = [this](std::string_view name, float) { sounds.emplace_back(name); };
         engine::Node& keep = engine.root().AddChild("Services");

@@ -20,7 +20,8 @@ expect voiceButton0 Voice 0
 expect voiceButton1 Voice 1
 """
 
-ENV = {"PATH": "/usr/bin:/bin", "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
+ENV = {"PATH": "/usr/bin:/bin", "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy",
+       "QUIZLADDER_ADS_ENABLED": "0"}
 
 
 def fail(message, detail=""):
