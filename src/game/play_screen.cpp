@@ -334,7 +334,6 @@ void BuildEndGame(Node& parent, const PlayScreenData& data) {
     b.Button("homeButton", "HomeButton", {0.5f, 0.905f}, {420, 110}, ui::kSecondaryButton);
 
     auto& dialog = b.Finish<EndGameDialog>();
-    dialog.enableBannerAd = true;  // its panel ends well above the strip
     dialog.title = &title;
     dialog.moneyText = &money;
     dialog.coinText = &coins;

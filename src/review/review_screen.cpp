@@ -70,7 +70,8 @@ QuestionCard& MakeCard(Node& gameObj) {
     node.Add<engine::CanvasGroup>();
     auto& card = node.Add<QuestionCard>();
 
-    Node& panel = ui::PlaceAt(node, "questionPanel", {kWidth / 2, 700}, {1040, 440});
+    // The card and the buttons below it end above the banner strip that a replay shows at the bottom.
+    Node& panel = ui::PlaceAt(node, "questionPanel", {kWidth / 2, 670}, {1040, 440});
     ui::AddPicture(panel, "play_question_panel");
     auto& question = ui::AddText(panel, "questionText", {}, {0.5f, 0.5f}, {900, 340}, 54, Color::White());
     question.SetMinFontSize(34);
@@ -80,7 +81,7 @@ QuestionCard& MakeCard(Node& gameObj) {
                                               &card.answerFourText};
     for (int i = 0; i < 4; ++i) {
         Node& button = ui::PlaceAt(node, "reviewAnswerButtons" + std::to_string(i),
-                                   {kWidth / 2, 1065.0f + 165.0f * static_cast<float>(i)}, {1000, 150});
+                                   {kWidth / 2, 1020.0f + 165.0f * static_cast<float>(i)}, {1000, 150});
         button.Add<engine::Image>(card.normalSprite);
         auto& widget = button.Add<engine::Button>();
         widget.disabledTint = Color::White();
@@ -158,12 +159,12 @@ void BuildReplay(Node& screen, ReviewController& controller) {
     auto& progress = Label(game, "progressText", {}, {kWidth / 2, 330}, {960, 70}, 46, ui::kSilverBlue);
     progress.SetWrap(false);
     controller.progressText = &progress;
-    auto& next = ui::AddButton(game, "nextButton", "Next", {0, 0}, {560, 160});
-    next.node().SetPosition({kWidth / 2, 1790});
+    auto& next = ui::AddButton(game, "nextButton", "Next", {0, 0}, {560, 140});
+    next.node().SetPosition({kWidth / 2, 1680});
     next.AddListener([&controller] { controller.OnNextClick(); });
     controller.nextButton = &next.node();
-    auto& exit = ui::AddButton(game, "exitButton", "ReviewDone", {0, 0}, {560, 160}, ui::kSecondaryButton);
-    exit.node().SetPosition({kWidth / 2, 1790});
+    auto& exit = ui::AddButton(game, "exitButton", "ReviewDone", {0, 0}, {560, 140}, ui::kSecondaryButton);
+    exit.node().SetPosition({kWidth / 2, 1680});
     exit.AddListener([&controller] { controller.OnExitClick(); });
     controller.exitButton = &exit.node();
 }
