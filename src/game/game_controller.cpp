@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "economy/shop_dialog.h"
 #include "engine/engine.h"
 #include "engine/tween.h"
 #include "platform/analytics.h"
@@ -354,6 +355,16 @@ void GameController::OnBackClick() {
     StopSpeaking();
     Sound::PlayButton(Sound::Button::Button2, 0.5f);
     endOfGame.ConfirmExit();
+}
+
+void GameController::OnShopClick(int index) {
+    DialogController* dialogs = DialogController::instance;
+    auto* shop = dialogs != nullptr ? dialogs->GetDialog<ShopDialog>(DialogType::Shop) : nullptr;
+    if (shop == nullptr) return;
+    StopSpeaking();
+    Sound::PlayButton(Sound::Button::Default, 0.5f);
+    shop->SetPage(index);
+    dialogs->ShowDialog(shop, DialogShow::REPLACE_CURRENT);
 }
 
 void GameController::GoHomeScreen() {

@@ -119,6 +119,8 @@ class GameController : public engine::Behaviour {
     // itself, and an expert is asked against the clock.
     bool HeldByDialog() const;
     void OnBackClick();
+    // Opens the shop on page `index` in place of the dialog showing, the host silent.
+    void OnShopClick(int index);
     void GoHomeScreen();
     void OpenReportDialog();
     // Builds the report of the question on screen and starts its upload.

@@ -102,7 +102,13 @@ void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data)
     ladder.Stretch();
     game.ladder.listQuestionScreen = &ladder;
 
-    Label(ladder, "ladderTitle", {0.5f, 0.052f}, {900, 100}, 66, ui::kGold, "LadderTitle", FontRole::Bold);
+    Label(ladder, "ladderTitle", {0.5f, 0.052f}, {760, 100}, 66, ui::kGold, "LadderTitle", FontRole::Bold);
+
+    // The shop between questions, on its ruby page: rubies are what a game spends.
+    Node& shop = ui::PlaceAt(ladder, "shopButton", {kWidth - 90, 100}, {124, 124});
+    shop.Add<engine::Image>("home_round");
+    PlainButton(shop).AddListener([&game] { game.OnShopClick(ShopDialog::RUBY_PAGE); });
+    Icon(shop, "icon", "home_icon_shop", {0.5f, 0.5f}, {76, 76});
 
     Node& top = ui::PlaceAt(ladder, "oneMilQuestionTr", {kWidth / 2, 212}, {980, 112});
     BuildRung(top, game, PlayScreenData::kRungs, data);
