@@ -10,9 +10,18 @@
 #include "ui/audio.h"
 #include "ui/c_utils.h"
 #include "ui/config_controller.h"
+#include "ui/phrases.h"
 #include "ui/toast.h"
 
 namespace quiz {
+namespace {
+// Untranslated, as the advert service words it.
+constexpr const char* kNotAvailable = "Ad is not available at the moment";
+
+void ShowToast(const std::string& message) {
+    if (Toast::instance != nullptr) Toast::instance->ShowMessage(message, 2);
+}
+}  // namespace
 
 void RewardedVideoButton::Awake() {
     if (limitTime <= 0) limitTime = std::max(0, ConfigController::Config().rewardedVideoPeriod);
@@ -57,16 +66,19 @@ void RewardedVideoButton::OnClick() {
             if (paid) {
                 onUserEarnedReward.Raise();
             } else {
+                // Closed before its end: the player is told why nothing came.
+                ShowToast(Translate("RewardNotEarned"));
                 onUserNotEarnedReward.Raise();
             }
         });
         failedNotice_ = ad.onAdFailedToShow.Connect([this] {
             Unsubscribe();
+            ShowToast(kNotAvailable);
             onUserNotEarnedReward.Raise();
         });
         AdmobController::instance->ShowRewardedAd();
     } else {
-        if (Toast::instance != nullptr) Toast::instance->ShowMessage("Ad is not available at the moment", 2);
+        ShowToast(kNotAvailable);
         onUserNotEarnedReward.Raise();
     }
     Sound::PlayButton(Sound::Button::Default, 0.5f);

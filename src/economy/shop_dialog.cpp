@@ -119,8 +119,9 @@ void ShopDialog::OnChangeCoin(int index) {
 
 void ShopDialog::OnBuyProduct(int index) {
     Sound::PlayButton(Sound::Button::Button2, 0.5f);
-    if (purchaser != nullptr) purchaser->BuyProduct(index);
+    // Counted before the purchase, which a store may complete at once: the press comes first in the log.
     platform::LogEvent("Product_Clicked_" + std::to_string(index));
+    if (purchaser != nullptr) purchaser->BuyProduct(index);
 }
 
 void ShopDialog::OnItemPurchased(const IAPItem& item, int index) {

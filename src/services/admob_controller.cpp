@@ -23,9 +23,7 @@ constexpr const char* kInterstitialClock = "show_ads";
 void AdmobController::Awake() {
     instance = this;
     DialogAdverts& hooks = Dialog::Adverts();
-    hooks.covering = [] {
-        return instance != nullptr && (instance->ShowingRewardedAd() || instance->ShowingInterstitialAd());
-    };
+    hooks.covering = [] { return instance != nullptr && instance->Covering(); };
     hooks.requestInterstitial = [] {
         if (instance != nullptr) instance->ShowInterstitialAd();
     };
@@ -46,6 +44,16 @@ AdmobController::~AdmobController() {
     if (instance != this) return;
     instance = nullptr;
     Dialog::Adverts() = DialogAdverts{};
+}
+
+bool AdmobController::Covering() const {
+    if (ShowingRewardedAd() || ShowingInterstitialAd()) return true;
+    return closedOnce_ && engine::Engine::Get().frame() == closedFrame_;
+}
+
+void AdmobController::CardClosed() {
+    closedOnce_ = true;
+    closedFrame_ = engine::Engine::Get().frame();
 }
 
 const std::string& AdmobController::NextFeature() {
@@ -83,6 +91,7 @@ void AdmobController::CloseInterstitialAd() {
     if (!interstitialUp_ || !interstitialClose_->activeSelf()) return;
     interstitialUp_ = false;
     interstitial_->SetActive(false);
+    CardClosed();
     platform::LogInfo("HandleInterstitialClosed event received");
     RequestInterstitial();
 }
@@ -230,6 +239,7 @@ void AdmobController::FinishRewardedAd(bool earned) {
     showing_ = nullptr;
     if (ad == nullptr) return;
     card_->SetActive(false);
+    CardClosed();
     // The next one is ready before the listeners run, so that one of them may show it at once.
     RequestRewardedAd();
     if (earned) {

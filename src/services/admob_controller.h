@@ -9,6 +9,7 @@
 // - the banner is a strip along the bottom of the screen.
 // With `adsEnabled` off there are no interstitials and no banner; rewarded adverts stay, since the player
 // asks for them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ class AdmobController : public engine::Behaviour {
     // The card's close button: before the countdown ends the advert is closed unearned.
     void CloseRewardedAd();
     bool ShowingRewardedAd() const { return showing_ != nullptr; }
+    // A card is up, or was closed in this frame: the press or back key that closed it is not also
+    // meant for the dialog under it.
+    bool Covering() const;
 
     // Shows an interstitial when the period since the last one has passed and one is loaded; when none
     // is loaded a new one is requested and the clock is left alone, so the next dialog may show it.
@@ -89,6 +93,10 @@ class AdmobController : public engine::Behaviour {
     bool interstitialLoaded_ = false;
     bool interstitialUp_ = false;
     engine::TaskHandle interstitialTimer_;
+
+    std::uint64_t closedFrame_ = 0;
+    bool closedOnce_ = false;
+    void CardClosed();
 
     engine::Node* banner_ = nullptr;
     engine::Text* bannerText_ = nullptr;

@@ -18,6 +18,7 @@
 #include "records/protected_prefs.h"
 #include "services/admob_controller.h"
 #include "support/home_harness.h"
+#include "support/play_harness.h"
 #include "ui/c_utils.h"
 #include "ui/dialog_state.h"
 #include "ui/toast.h"
@@ -30,6 +31,13 @@ struct Shop {
     explicit Shop(bool testStore = false) {
         platform::Services().clock = clock;
         platform::Services().purchases = std::make_shared<platform::desktop::TestStore>(testStore);
+        platform::Services().analytics = analytics;
+    }
+    std::shared_ptr<support::RecordingAnalytics> analytics = std::make_shared<support::RecordingAnalytics>();
+    std::vector<std::string> Events() const {
+        std::vector<std::string> names;
+        for (const auto& event : analytics->events) names.push_back(event.name);
+        return names;
     }
     std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>(1.8e9);
     support::HomeHarness home;
@@ -221,7 +229,57 @@ TEST(ShopPacks, OnlyTheTestStoreSwitchedOnSellsAndThenWithoutMoney) {
         if (on) shop.Claim().Close();
         shop.home.Advance(0.5);
         EXPECT_EQ(CurrencyController::GetBalance(1), on ? 140 : 10);
+        // A disabled button is never pressed; a pack bought is counted when pressed and when granted.
+        std::vector<std::string> counted;
+        if (on) counted = {"Product_Clicked_2", "Product_Purchased_2"};
+        EXPECT_EQ(shop.Events(), counted);
     }
+}
+
+// The shop's tables as screen data: read whole, or left empty (and logged) when an entry is wrong.
+struct ShopDataCase {
+    const char* name;
+    const char* json;
+    std::size_t packs;
+    std::size_t exchanges;
+};
+
+class ShopTables : public testing::TestWithParam<ShopDataCase> {};
+
+TEST_P(ShopTables, AreReadWholeOrNotAtAll) {
+    const ShopDataCase& c = GetParam();
+    ShopData data = ShopData::Parse(c.json);
+    EXPECT_EQ(data.iapItems.size(), c.packs);
+    EXPECT_EQ(data.changeRubies.size(), c.exchanges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShopTables,
+    testing::Values(
+        ShopDataCase{"Good",
+                     R"({"iapItems":[{"productID":"p","productType":0,"value":10,"price":0.99}],
+                         "changeRubies":[{"coinValue":500,"rubyValue":5},{"coinValue":1,"rubyValue":1}]})",
+                     1, 2},
+        ShopDataCase{"NegativeRubiesEmptyTheExchange",
+                     R"({"iapItems":[],"changeRubies":[{"coinValue":500,"rubyValue":-5}]})", 0, 0},
+        ShopDataCase{"PackWithoutIdEmptiesThePacks",
+                     R"({"iapItems":[{"productType":0,"value":10,"price":1}],"changeRubies":[]})", 0, 0},
+        ShopDataCase{"FractionalAmount",
+                     R"({"iapItems":[{"productID":"p","productType":0,"value":1.5,"price":1}]})", 0, 0},
+        ShopDataCase{"MoreRowsThanThePagesHold",
+                     R"({"changeRubies":[{"coinValue":1,"rubyValue":1},{"coinValue":2,"rubyValue":1},
+                         {"coinValue":3,"rubyValue":1},{"coinValue":4,"rubyValue":1}]})",
+                     0, ShopData::kMaxExchanges},
+        ShopDataCase{"NotJson", "[", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShopTables, TheShippedTablesFillEveryRow) {
+    Shop shop(true);
+    ShopDialog& dialog = shop.Open(1);
+    ASSERT_EQ(dialog.purchaser->iapItems.size(), ShopData::kMaxPacks);
+    ASSERT_EQ(dialog.purchaser->changeRubies.size(), ShopData::kMaxExchanges);
+    EXPECT_EQ(shop.home.Text("pack3/valueText"), "300");
+    EXPECT_EQ(shop.home.Text("exchange2/coinValueText"), "3000");
 }
 
 }  // namespace
