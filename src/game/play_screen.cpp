@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/keyboard.h"
 #include "engine/widgets.h"
 #include "experts/choose_expert_dialog.h"
 #include "experts/expert_answer_dialog.h"
@@ -134,11 +135,16 @@ void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data)
 
 // --- the question screen ---
 
-void BuildSupport(Node& parent, std::string name, std::string icon, float x, Vec2 iconSize,
+// The `slot`-th lifeline (0–3) answers to F1–F4 and to Q, W, E, R.
+void BuildSupport(Node& parent, std::string name, std::string icon, int slot, Vec2 iconSize,
                   engine::Node*& field, std::function<void()> onClick) {
-    Node& node = ui::PlaceAt(parent, std::move(name), {x, 505}, {212, 124});
+    Node& node =
+        ui::PlaceAt(parent, std::move(name), {165.0f + 250.0f * static_cast<float>(slot), 505}, {212, 124});
     node.Add<engine::Image>("play_lifeline_button");
-    PlainButton(node).AddListener(std::move(onClick));
+    auto& press = PlainButton(node);
+    press.AddListener(std::move(onClick));
+    std::string function = "F" + std::to_string(slot + 1);
+    engine::BindKeys(press, {function, std::string(1, "qwer"[slot])}, function);
     Node& image = node.AddChild("Image");
     image.SetSize(iconSize);
     auto& picture = image.Add<engine::Image>(std::move(icon));
@@ -158,7 +164,11 @@ void BuildAnswers(Node& screen, GameController& game, const PlayScreenData& data
         Node& button = slot.AddChild("answerButtons" + std::to_string(i));
         button.SetSize({1000, 150});
         button.Add<engine::Image>(data.normalAnswerButtonSprite);
-        PlainButton(button).AddListener([&game, i] { game.OnAnswerButtonClick(i); });
+        auto& press = PlainButton(button);
+        press.AddListener([&game, i] { game.OnAnswerButtonClick(i); });
+        // A–D or 1–4: the key hint sits on the button's corner while the keyboard is in use.
+        engine::BindKeys(press, {std::string(1, static_cast<char>('a' + i)), std::to_string(i + 1)},
+                         std::string(1, static_cast<char>('A' + i)));
         button.Add<engine::CanvasGroup>();
         button.Add<FadeCanvasGroup>();
         Label(button, "Letter", {0.095f, 0.5f}, {90, 80}, 50, ui::kGold, {}, FontRole::Bold)
@@ -224,13 +234,13 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
 
     // The lifelines.
     Lifelines& lifelines = game.lifelines;
-    BuildSupport(main, "support5050", "play_lifeline_5050", 165, {150, 64}, game.support5050,
+    BuildSupport(main, "support5050", "play_lifeline_5050", 0, {150, 64}, game.support5050,
                  [&lifelines] { lifelines.On5050Click(); });
-    BuildSupport(main, "supportAudience", "play_lifeline_audience", 415, {108, 84}, game.supportAudience,
+    BuildSupport(main, "supportAudience", "play_lifeline_audience", 1, {108, 84}, game.supportAudience,
                  [&lifelines] { lifelines.OnAskAudienceClick(); });
-    BuildSupport(main, "supportNewQuestion", "play_lifeline_newquestion", 665, {88, 88},
+    BuildSupport(main, "supportNewQuestion", "play_lifeline_newquestion", 2, {88, 88},
                  game.supportNewQuestion, [&lifelines] { lifelines.OnNewQuestionClick(); });
-    BuildSupport(main, "supportExpert", "play_lifeline_expert", 915, {92, 92}, game.supportExpert,
+    BuildSupport(main, "supportExpert", "play_lifeline_expert", 3, {92, 92}, game.supportExpert,
                  [&lifelines] { lifelines.OnAskExpertClick(); });
 
     // The question.
@@ -259,7 +269,8 @@ void BuildContinue(Node& parent) {
     auto& offer = Label(panel, "messText2", {0.5f, 0.52f}, {780, 150}, 46, kPale);
     offer.SetMinFontSize(30);
     auto& cost = Label(panel, "rubyText", {0.5f, 0.67f}, {780, 60}, 38, kSilver);
-    b.Button("yesButton", "ContinueButton", {0.28f, 0.85f}, {370, 140});
+    engine::BindKeys(b.Button("yesButton", "ContinueButton", {0.28f, 0.85f}, {370, 140}),
+                     {"return", "space"});
     b.Button("closeButton", "GiveUp", {0.72f, 0.85f}, {370, 140}, ui::kSecondaryButton);
     b.Button("reportButton", "ReportButton", {0.85f, 0.04f}, {220, 80}, ui::kSecondaryButton);
     auto& dialog = b.Finish<ContinueDialog>();
@@ -303,6 +314,7 @@ void BuildEndGame(Node& parent, const PlayScreenData& data) {
 
     // The stake the replay takes, at the right end of its button.
     auto& replay = b.Button("replayButton", "PlayAgain", {0.5f, 0.79f}, {700, 150});
+    engine::BindKeys(replay, {"return", "space"});
     Node& stake = replay.node().AddChild("stake");
     stake.SetAnchor({0.84f, 0.5f});
     stake.SetSize({180, 80});
@@ -333,7 +345,7 @@ void BuildLeaveGame(Node& parent) {
     b.Title("LeaveGameTitle");
     auto& message = Label(b.panel(), "messageText", {0.5f, 0.44f}, {780, 260}, 48, kPale);
     message.SetMinFontSize(30);
-    b.Button("leaveGameButton", "LeaveButton", {0.28f, 0.83f});
+    engine::BindKeys(b.Button("leaveGameButton", "LeaveButton", {0.28f, 0.83f}), {"return", "space"});
     b.Button("closeButton", "KeepPlaying", {0.72f, 0.83f}, {360, 130}, ui::kSecondaryButton);
     auto& dialog = b.Finish<LeaveGameDialog>();
     dialog.messageText = &message;
@@ -388,7 +400,7 @@ void BuildClaim(Node& parent) {
     b.Title("ClaimTitle");
     auto& icon = Icon(b.panel(), "icon", "play_coin", {0.5f, 0.38f}, {180, 180});
     auto& amount = Label(b.panel(), "coinTxt", {0.5f, 0.6f}, {600, 110}, 84, ui::kGold, {}, FontRole::Bold);
-    b.Button("claimButton", "ClaimButton", {0.5f, 0.84f});
+    engine::BindKeys(b.Button("claimButton", "ClaimButton", {0.5f, 0.84f}), {"return", "space"});
     auto& dialog = b.Finish<ClaimDialog>();
     dialog.icon = &icon;
     dialog.coinTxt = &amount;

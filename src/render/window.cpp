@@ -293,9 +293,12 @@ class Window::Loop {
                         WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
-                if ((e.motion.state & SDL_BUTTON_LMASK) != 0 && e.motion.which != SDL_TOUCH_MOUSEID)
+                if ((e.motion.state & SDL_BUTTON_LMASK) != 0 && e.motion.which != SDL_TOUCH_MOUSEID) {
                     input.QueuePointerMove(
                         WindowToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                } else if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    input.QueuePointerHover();  // ends the keyboard's hints
+                }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
