@@ -211,6 +211,7 @@ void App::InstallPlatform() {
 
     dataDir_ = options_.dataDir.empty() ? platform::desktop::DefaultDataDir(nullptr)
                                         : std::filesystem::path(options_.dataDir);
+    platform::LogInfo("data: " + dataDir_.string());
     services.resources = std::make_shared<platform::desktop::FileResources>(dataDir_);
 
     services.localization = std::make_shared<platform::desktop::JsonLocalization>();
