@@ -2,8 +2,8 @@
 # Installs the .deb that `make package` built into a fresh minimal Debian 12 root with apt, as a player
 # would on a new machine, and plays there: the installed game starts headless, opens the first question
 # with the keyboard, takes a screenshot and plays a bot game. It also checks that the package declares
-# exactly the packages of the libraries the installed binary loads, besides the fonts and the voices'
-# data that it reads at run time.
+# exactly the packages of the libraries the installed binary loads (linked, or opened when first needed),
+# besides the fonts and the voices' data that it reads at run time.
 # Needs root (debootstrap, chroot, mounting /proc) and Debian's package registry; the mirror is the one
 # this machine's apt uses unless MIRROR says otherwise.
 # Usage: tools/deb-check.sh [DEB] [ROOT]   (defaults: build/release/quizladder_*.deb, build/deb-root)
@@ -48,10 +48,14 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "/tmp/$name" >
 echo "installed $name with apt"
 
 # Every library the binary loads resolves, and the packages declared are exactly the ones they come from.
+# Besides the linked ones, the game opens libcurl itself when it makes its first request.
+opened="libcurl.so.4"
 if in_root ldd /usr/bin/quizladder | grep "not found"; then exit 1; fi
 needed=$(readelf -d "$root/usr/bin/quizladder" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p')
-used=$(for soname in $needed; do
+used=$(for soname in $needed $opened; do
     path=$(in_root ldd /usr/bin/quizladder | awk -v s="$soname" '$1 == s { print $3 }')
+    [[ -n "$path" ]] || path=$(in_root ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+    [[ -n "$path" ]] || { echo "$soname is not installed" >&2; exit 1; }
     real=$(in_root realpath "$path")
     # With /usr merged, dpkg knows some libraries by their /lib path.
     { in_root dpkg -S "$real" 2>/dev/null || in_root dpkg -S "${real#/usr}"; } | cut -d: -f1
