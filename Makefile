@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # The C++ files git tracks: what the format check covers.
 CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps build run test check format format-check bench clean
+.PHONY: all deps build run test check format format-check bench clean install package deb-check
 
 all: build
 
@@ -19,6 +19,19 @@ run: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target quizladder
 	build/release/quizladder
+
+# `make install PREFIX=/usr/local` (the default); DESTDIR works as usual.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install build/release --prefix $(PREFIX)
+
+# A .deb of the release build in build/release/ (quizladder_<version>_<arch>.deb).
+package: build
+	cd build/release && cpack
+
+# That .deb installed with apt into a fresh Debian 12 root and played there (root and the registry needed).
+deb-check: package
+	bash tools/deb-check.sh
 
 # What CI runs (.ci/run): the set-up, then every check.
 test: deps

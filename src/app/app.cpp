@@ -91,6 +91,13 @@ void RegisterScenes(engine::Scenes& scenes) {
 }
 
 namespace {
+// Where the window was when it last closed.
+constexpr std::string_view kWindowXKey = "window_x";
+constexpr std::string_view kWindowYKey = "window_y";
+constexpr std::string_view kWindowWidthKey = "window_width";
+constexpr std::string_view kWindowHeightKey = "window_height";
+constexpr std::string_view kWindowFullscreenKey = "window_fullscreen";
+
 // The exit status of a bot run on a profile that cannot be used as it is.
 constexpr int kProfileUnusable = 3;
 
@@ -217,6 +224,7 @@ void App::InstallPlatform() {
 
     dataDir_ = options_.dataDir.empty() ? platform::desktop::DefaultDataDir(nullptr)
                                         : std::filesystem::path(options_.dataDir);
+    platform::LogInfo("data: " + dataDir_.string());
     services.resources = std::make_shared<platform::desktop::FileResources>(dataDir_);
 
     services.localization = std::make_shared<platform::desktop::JsonLocalization>();
@@ -291,7 +299,35 @@ int App::Run(std::unique_ptr<render::Window> window) {
         window = render::Window::Open(windowOptions);
         if (!window) return 1;
     }
+    window->SetIcon(dataDir_ / "icons" / "quizladder.svg");
+    RememberWindowPlace(*window);
     return window->Run(*engine_, dataDir_ / "sprites");
+}
+
+// The window opens where and as it was when it last closed, unless the command line says otherwise.
+void App::RememberWindowPlace(render::Window& window) {
+    std::shared_ptr<platform::Store> store = platform::Services().store;
+    if (!store) return;
+    if (!options_.windowGiven && store->HasKey(kWindowWidthKey)) {
+        render::WindowPlace saved;
+        saved.x = store->GetInt(kWindowXKey, 0);
+        saved.y = store->GetInt(kWindowYKey, 0);
+        saved.width = store->GetInt(kWindowWidthKey, 0);
+        saved.height = store->GetInt(kWindowHeightKey, 0);
+        saved.fullscreen = store->GetInt(kWindowFullscreenKey, 0) != 0;
+        // Sizes out of reason (a damaged profile) are not used.
+        bool sane =
+            saved.width >= 100 && saved.height >= 100 && saved.width <= 16384 && saved.height <= 16384;
+        if (sane) window.Restore(saved);
+    }
+    window.OnClose([store](const render::WindowPlace& place) {
+        store->SetInt(kWindowXKey, place.x);
+        store->SetInt(kWindowYKey, place.y);
+        store->SetInt(kWindowWidthKey, place.width);
+        store->SetInt(kWindowHeightKey, place.height);
+        store->SetInt(kWindowFullscreenKey, place.fullscreen ? 1 : 0);
+        store->Save();
+    });
 }
 
 int App::RunHeadless() {

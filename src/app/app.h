@@ -43,6 +43,7 @@ class App {
     // profile was written with other salts.
     ProfileNotice CheckProfile();
     int RunHeadless();
+    void RememberWindowPlace(render::Window& window);
 
     Options options_;
     std::filesystem::path dataDir_;

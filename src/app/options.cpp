@@ -53,6 +53,7 @@ ParseResult ParseOptions(int argc, char** argv) {
         o.windowHeight = std::stoi(m[2]);
     }
     if (*seedOption) o.seed = seed;
+    o.windowGiven = !window.empty() || o.fullscreen;
     if ((!o.script.empty() || o.botGames > 0) && !o.headless) {
         std::cerr << "--script and --bot need --headless\n";
         result.exitStatus = 2;

@@ -13,6 +13,8 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    // --window or --fullscreen was given: the remembered window place is not used.
+    bool windowGiven = false;
     std::optional<std::uint64_t> seed;
     std::string renderer = "software";
     bool mute = false;  // open no audio device

@@ -6,6 +6,7 @@
 #include "economy/bet_utils.h"
 #include "economy/currency_controller.h"
 #include "economy/rewarded_video_button.h"
+#include "engine/keyboard.h"
 #include "platform/text_format.h"
 #include "records/const.h"
 #include "records/user_level.h"
@@ -209,13 +210,13 @@ BetDialog& BuildBetDialog(Node& parent) {
     pager.pageCount = static_cast<int>(BetDialog::CityNames.size());
     pager.scaleItem = {true, 0.86f, 1.0f, 0.3};
 
-    auto arrow = [&](const char* name, const char* sprite, float x) {
+    auto arrow = [&](const char* name, const char* sprite, float x, const char* key) {
         Node& node = ui::PlaceAt(panel, name, {x, kViewportY}, {84, 150});
         node.Add<engine::Image>(sprite);
-        node.Add<engine::Button>();
+        engine::BindKeys(node.Add<engine::Button>(), {key});
     };
-    arrow("prevPageButton", "bet_arrow_left", 50);
-    arrow("nextPageButton", "bet_arrow_right", kPanel.x - 50);
+    arrow("prevPageButton", "bet_arrow_left", 50, "left");
+    arrow("nextPageButton", "bet_arrow_right", kPanel.x - 50, "right");
 
     Node& dots = ui::PlaceAt(panel, "indicators", {kPanel.x / 2, 838}, {kPanel.x, 40});
     for (std::size_t i = 0; i < BetDialog::CityNames.size(); ++i) {
@@ -256,6 +257,7 @@ BetDialog& BuildBetDialog(Node& parent) {
     auto& play = ui::AddButton(panel, "playBtn", "Play", {0, 0}, {560, 160});
     play.node().SetPosition({480, 1330});
     play.disabledTint = engine::Color::White();  // the dialog tints it grey itself
+    engine::BindKeys(play, {"return", "space"});
 
     auto& hint = ui::AddText(panel, "hintText", "BetHint", {0, 0}, {840, 70}, 36, ui::kSilverBlue);
     hint.node().SetPosition({480, 1470});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/currency_controller.h"
+#include "engine/keyboard.h"
 #include "ui/audio.h"
 #include "ui/dialog_controller.h"
 #include "ui/dialog_state.h"
@@ -64,7 +65,7 @@ ClaimDialog& BuildClaimDialog(engine::Node& parent) {
     image.SetPreserveAspect(true);
     auto& text = ui::AddText(b.panel(), "coinTxt", std::string(), {0.5f, 0.6f}, {600, 110}, 84, ui::kGold);
     text.SetFont(engine::FontRole::Bold);
-    b.Button("claimButton", "ClaimButton", {0.5f, 0.84f});
+    engine::BindKeys(b.Button("claimButton", "ClaimButton", {0.5f, 0.84f}), {"return", "space"});
     auto& dialog = b.Finish<ClaimDialog>();
     dialog.enableAd = false;  // it follows a video or a purchase the player has just made
     dialog.icon = &image;

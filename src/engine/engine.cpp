@@ -80,9 +80,14 @@ void Engine::ProcessInput() {
                 input_.text_ += event.key;
                 break;
             case Input::Kind::Key:
-                input_.keys_.push_back(event.key);
+                input_.keys_.push_back(NormalizeKey(event.key));
+                keyboard_.Press(input_.keys_.back());
+                break;
+            case Input::Kind::Hover:
+                keyboard_.PointerUsed();
                 break;
             default:
+                if (event.kind == Input::Kind::PointerDown) keyboard_.PointerUsed();
                 DispatchPointer(event);
                 break;
         }
@@ -241,6 +246,7 @@ void Engine::ApplySceneChange() {
     scenes_.current_ = index;
     if (auto it = scenes_.builders_.find(index); it != scenes_.builders_.end()) it->second(*root_);
     scenes_.loaded.Raise(index);
+    keyboard_.Refresh();
 }
 
 double Engine::NextWakeTime() const {

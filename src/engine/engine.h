@@ -12,6 +12,7 @@
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "engine/input.h"
+#include "engine/keyboard.h"
 #include "engine/node.h"
 #include "engine/scheduler.h"
 #include "engine/tween.h"
@@ -56,6 +57,7 @@ class Engine {
 
     Node& root() { return *root_; }
     Input& input() { return input_; }
+    Keyboard& keyboard() { return keyboard_; }
     Scenes& scenes() { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return tweens_; }
@@ -107,6 +109,7 @@ class Engine {
 
     std::unique_ptr<Node> root_;
     Input input_;
+    Keyboard keyboard_{*this};
     Scenes scenes_;
     Scheduler scheduler_;
     TweenManager tweens_;

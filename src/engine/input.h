@@ -12,7 +12,7 @@ namespace engine {
 
 class Input {
   public:
-    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key, Text };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key, Text, Hover };
     struct Event {
         Kind kind;
         Vec2 position{};
@@ -22,6 +22,8 @@ class Input {
     void QueuePointerDown(Vec2 p) { queue_.push_back({Kind::PointerDown, p, {}}); }
     void QueuePointerMove(Vec2 p) { queue_.push_back({Kind::PointerMove, p, {}}); }
     void QueuePointerUp(Vec2 p) { queue_.push_back({Kind::PointerUp, p, {}}); }
+    // The mouse moved with no button held: only ends keyboard mode.
+    void QueuePointerHover() { queue_.push_back({Kind::Hover, {}, {}}); }
     void QueueBack() { queue_.push_back({Kind::Back, {}, {}}); }
     void QueueKey(std::string name) { queue_.push_back({Kind::Key, {}, std::move(name)}); }
     // Typed text (UTF-8), as the keyboard or an input method composed it.
@@ -36,12 +38,8 @@ class Input {
     Vec2 pointerPosition() const { return position_; }
     // The text typed this frame.
     const std::string& typedText() const { return text_; }
-    bool KeyDown(std::string_view name) const {
-        for (auto& key : keys_) {
-            if (key == name) return true;
-        }
-        return false;
-    }
+    // Any spelling of the key's name: "F2", "f2".
+    bool KeyDown(std::string_view name) const;
 
   private:
     friend class Engine;

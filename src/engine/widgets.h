@@ -131,6 +131,9 @@ class Button : public PointerHandler {
     // Pressed and disabled looks: the button's Image is multiplied by these.
     Color pressedTint = Color::Hex(0xC8C8C8);
     Color disabledTint = Color{0.6f, 0.6f, 0.6f, 0.6f};
+    // Keys that press it and the hint shown for them while the keyboard is in use (keyboard.h).
+    std::vector<std::string> keys;
+    std::string keyHint;
 
     void OnPointerDown(Vec2 p) override;
     void OnPointerUp(Vec2 p, bool inside) override;

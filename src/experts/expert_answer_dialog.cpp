@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/keyboard.h"
 #include "experts/sprite_controller.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -170,7 +171,7 @@ ExpertAnswerDialog& BuildExpertAnswerDialog(engine::Node& parent) {
 
     auto& sentence = ui::AddText(panel, "helpText", {}, {0.5f, 0.68f}, {780, 200}, 46, ui::kLightText);
     sentence.SetMinFontSize(28);
-    b.Button("okButton", "Ok", {0.5f, 0.87f});
+    engine::BindKeys(b.Button("okButton", "Ok", {0.5f, 0.87f}), {"return", "space"});
 
     auto& dialog = b.Finish<ExpertAnswerDialog>();
     dialog.answerText = &letter;

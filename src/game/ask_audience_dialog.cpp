@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/keyboard.h"
 #include "game/game_controller.h"
 #include "platform/random.h"
 #include "ui/audio.h"
@@ -186,7 +187,7 @@ AskAudienceDialog& BuildAskAudienceDialog(engine::Node& parent, engine::Node& an
         letter.SetText(AnswerLetter(i));
     }
     columns.Add<RightToLeftMirror>();  // Arabic reads the answers from the right
-    b.Button("okButton", "Ok", {0.5f, 0.905f});
+    engine::BindKeys(b.Button("okButton", "Ok", {0.5f, 0.905f}), {"return", "space"});
 
     auto& dialog = b.Finish<AskAudienceDialog>();
     dialog.columns = &columns;

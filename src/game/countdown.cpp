@@ -6,13 +6,20 @@
 #include <cmath>
 
 #include "game/game_controller.h"
+#include "records/prefs.h"
 #include "ui/c_utils.h"
 
 namespace quiz {
 
+int Countdown::FullSeconds() const {
+    return fullSeconds_ > 0 ? fullSeconds_ : game_.data.questionTimer;
+}
+
 void Countdown::Reset() {
+    // Read at each question; the switch is on the home screen, so a question never sees it change.
+    fullSeconds_ = game_.data.questionTimer * (Prefs::RelaxedTimer() ? 2 : 1);
     isPaused = true;
-    timerText->SetText(std::to_string(game_.data.questionTimer));
+    timerText->SetText(std::to_string(FullSeconds()));
     timerProgress->SetFillAmount(1);
     timerProgress->SetColor(game_.data.circleTimerFromColor);
     Stop();
@@ -28,7 +35,7 @@ void Countdown::Stop() {
 
 engine::Task Countdown::StartTimer() {
     isPaused = false;
-    remainTime = Tenths::Seconds(game_.data.questionTimer);
+    remainTime = Tenths::Seconds(FullSeconds());
     timerText->SetText(remainTime.ToString());
     auto paused = [this] { return isPaused; };
     auto held = [this] { return game_.HeldByDialog(); };
@@ -52,7 +59,7 @@ void Countdown::UpdateTimeProgress() {
     if (remainTime < Tenths()) remainTime = Tenths();
     if (remainTime.IsWhole()) timerText->SetText(std::to_string(remainTime.WholeSeconds()));
     // Screen data keep the question time positive; a zero would leave the ring empty, not divide by it.
-    int full = game_.data.questionTimer;
+    int full = FullSeconds();
     double fullTenths = full > 0 ? full * 10.0 : 0;
     float fill = fullTenths > 0 ? static_cast<float>(remainTime.tenths() / fullTenths) : 0.0f;
     timerProgress->SetFillAmount(fill);

@@ -30,6 +30,8 @@ class Countdown {
     double beginOutTime = 0;
     engine::TaskHandle timerTask;
 
+    // A question's whole time: the screen data's, twice that with the relaxed timer.
+    int FullSeconds() const;
     // Back to the full time, halted, before a question starts.
     void Reset();
     // Starts the countdown at the full time (after the reveal, and after a continue).
@@ -46,6 +48,7 @@ class Countdown {
 
   private:
     GameController& game_;
+    int fullSeconds_ = 0;
 };
 
 }  // namespace quiz

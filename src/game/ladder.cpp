@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "economy/bet_utils.h"
+#include "engine/keyboard.h"
 #include "engine/tween.h"
 #include "game/game_controller.h"
 #include "game/question_button.h"
@@ -81,9 +82,12 @@ void Ladder::GoListQuestionScreen() {
         image->SetSprite(game_.data.normalLevelButtonSprite);
         SetInteractable(button, false);
         button.Get<QuestionButton>()->SetEnabled(true);
+        button.Get<engine::Button>()->keys.clear();
     }
     engine::Node& current = *RungButton(std::clamp(game_.currentQuestion, 1, kRungs));
     SetInteractable(current, true);
+    // Enter or Space presses the glowing rung.
+    engine::BindKeys(*current.Get<engine::Button>(), {"return", "space"});
     AnimateQuestionButton(current);
     for (int rung = 1; rung < game_.currentQuestion && rung < kRungs; ++rung) {
         RungButton(rung)->Get<QuestionButton>()->SetEnabled(false);

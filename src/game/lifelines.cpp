@@ -74,7 +74,7 @@ void Lifelines::OnAskAudienceClick() {
 void Lifelines::OnAskAudienceDialogClosed() {
     Countdown& countdown = game_.countdown;
     countdown.isPaused = false;
-    Tenths full = Tenths::Seconds(game_.data.questionTimer);
+    Tenths full = Tenths::Seconds(countdown.FullSeconds());
     countdown.remainTime = std::min(countdown.remainTime + Tenths::Seconds(kAudienceBonusSeconds), full);
     countdown.UpdateTimeProgress();
     Music::UnMute();

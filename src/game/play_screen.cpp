@@ -7,6 +7,7 @@
 #include "economy/claim_dialog.h"
 #include "economy/rewarded_video_button.h"
 #include "economy/shop_dialog.h"
+#include "engine/keyboard.h"
 #include "engine/widgets.h"
 #include "experts/choose_expert_dialog.h"
 #include "experts/expert_answer_dialog.h"
@@ -142,11 +143,16 @@ void BuildLadder(Node& screen, GameController& game, const PlayScreenData& data)
 
 // --- the question screen ---
 
-void BuildSupport(Node& parent, std::string name, std::string icon, float x, Vec2 iconSize,
+// The `slot`-th lifeline (0–3) answers to F1–F4 and to Q, W, E, R.
+void BuildSupport(Node& parent, std::string name, std::string icon, int slot, Vec2 iconSize,
                   engine::Node*& field, std::function<void()> onClick) {
-    Node& node = ui::PlaceAt(parent, std::move(name), {x, 505}, {212, 124});
+    Node& node =
+        ui::PlaceAt(parent, std::move(name), {165.0f + 250.0f * static_cast<float>(slot), 505}, {212, 124});
     node.Add<engine::Image>("play_lifeline_button");
-    PlainButton(node).AddListener(std::move(onClick));
+    auto& press = PlainButton(node);
+    press.AddListener(std::move(onClick));
+    std::string function = "F" + std::to_string(slot + 1);
+    engine::BindKeys(press, {function, std::string(1, "qwer"[slot])}, function);
     Node& image = node.AddChild("Image");
     image.SetSize(iconSize);
     auto& picture = image.Add<engine::Image>(std::move(icon));
@@ -166,7 +172,11 @@ void BuildAnswers(Node& screen, GameController& game, const PlayScreenData& data
         Node& button = slot.AddChild("answerButtons" + std::to_string(i));
         button.SetSize({1000, 150});
         button.Add<engine::Image>(data.normalAnswerButtonSprite);
-        PlainButton(button).AddListener([&game, i] { game.OnAnswerButtonClick(i); });
+        auto& press = PlainButton(button);
+        press.AddListener([&game, i] { game.OnAnswerButtonClick(i); });
+        // A–D or 1–4: the key hint sits on the button's corner while the keyboard is in use.
+        engine::BindKeys(press, {std::string(1, static_cast<char>('a' + i)), std::to_string(i + 1)},
+                         std::string(1, static_cast<char>('A' + i)));
         button.Add<engine::CanvasGroup>();
         button.Add<FadeCanvasGroup>();
         Label(button, "Letter", {0.095f, 0.5f}, {90, 80}, 50, ui::kGold, {}, FontRole::Bold)
@@ -232,13 +242,13 @@ void BuildMain(Node& screen, GameController& game, const PlayScreenData& data) {
 
     // The lifelines.
     Lifelines& lifelines = game.lifelines;
-    BuildSupport(main, "support5050", "play_lifeline_5050", 165, {150, 64}, game.support5050,
+    BuildSupport(main, "support5050", "play_lifeline_5050", 0, {150, 64}, game.support5050,
                  [&lifelines] { lifelines.On5050Click(); });
-    BuildSupport(main, "supportAudience", "play_lifeline_audience", 415, {108, 84}, game.supportAudience,
+    BuildSupport(main, "supportAudience", "play_lifeline_audience", 1, {108, 84}, game.supportAudience,
                  [&lifelines] { lifelines.OnAskAudienceClick(); });
-    BuildSupport(main, "supportNewQuestion", "play_lifeline_newquestion", 665, {88, 88},
+    BuildSupport(main, "supportNewQuestion", "play_lifeline_newquestion", 2, {88, 88},
                  game.supportNewQuestion, [&lifelines] { lifelines.OnNewQuestionClick(); });
-    BuildSupport(main, "supportExpert", "play_lifeline_expert", 915, {92, 92}, game.supportExpert,
+    BuildSupport(main, "supportExpert", "play_lifeline_expert", 3, {92, 92}, game.supportExpert,
                  [&lifelines] { lifelines.OnAskExpertClick(); });
 
     // The question.
@@ -286,7 +296,8 @@ void BuildContinue(Node& parent) {
     group.textGroup = &wait;
     group.timerText = &timer;
     group.rewardedVideoButton = &rewarded;
-    b.Button("yesButton", "ContinueButton", {0.28f, 0.88f}, {370, 140});
+    engine::BindKeys(b.Button("yesButton", "ContinueButton", {0.28f, 0.88f}, {370, 140}),
+                     {"return", "space"});
     b.Button("closeButton", "GiveUp", {0.72f, 0.88f}, {370, 140}, ui::kSecondaryButton);
     b.Button("reportButton", "ReportButton", {0.85f, 0.04f}, {220, 80}, ui::kSecondaryButton);
     auto& dialog = b.Finish<ContinueDialog>();
@@ -331,6 +342,7 @@ void BuildEndGame(Node& parent, const PlayScreenData& data) {
 
     // The stake the replay takes, at the right end of its button.
     auto& replay = b.Button("replayButton", "PlayAgain", {0.5f, 0.79f}, {700, 150});
+    engine::BindKeys(replay, {"return", "space"});
     Node& stake = replay.node().AddChild("stake");
     stake.SetAnchor({0.84f, 0.5f});
     stake.SetSize({180, 80});
@@ -361,7 +373,7 @@ void BuildLeaveGame(Node& parent) {
     b.Title("LeaveGameTitle");
     auto& message = Label(b.panel(), "messageText", {0.5f, 0.44f}, {780, 260}, 48, kPale);
     message.SetMinFontSize(30);
-    b.Button("leaveGameButton", "LeaveButton", {0.28f, 0.83f});
+    engine::BindKeys(b.Button("leaveGameButton", "LeaveButton", {0.28f, 0.83f}), {"return", "space"});
     b.Button("closeButton", "KeepPlaying", {0.72f, 0.83f}, {360, 130}, ui::kSecondaryButton);
     auto& dialog = b.Finish<LeaveGameDialog>();
     dialog.messageText = &message;

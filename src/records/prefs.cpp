@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/saturate.h"
+#include "platform/settings.h"
 #include "platform/store.h"
 #include "platform/system_language.h"
 #include "records/leaderboard_controller.h"
@@ -9,6 +10,7 @@
 
 namespace quiz {
 namespace {
+constexpr std::string_view kRelaxedTimerKey = "game.relaxedTimer";
 
 int ProtectedInt(std::string_view key) {
     ScopedCipher cipher;
@@ -103,6 +105,15 @@ bool Prefs::MCEnabled() {
 }
 void Prefs::SetMCEnabled(bool enabled) {
     platform::PrefsStore().SetInt("mc_enabled", enabled ? 1 : 0);
+}
+bool Prefs::RelaxedTimer() {
+    auto& store = platform::PrefsStore();
+    if (store.HasKey(kRelaxedTimerKey)) return store.GetInt(kRelaxedTimerKey, 0) == 1;
+    std::string setting = platform::Setting(kRelaxedTimerKey, "QUIZLADDER_RELAXED_TIMER", "false");
+    return setting == "true" || setting == "1";
+}
+void Prefs::SetRelaxedTimer(bool on) {
+    platform::PrefsStore().SetInt(kRelaxedTimerKey, on ? 1 : 0);
 }
 int Prefs::BackgroundIndex() {
     return platform::PrefsStore().GetInt("background_index", 0);

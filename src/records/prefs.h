@@ -54,6 +54,10 @@ class Prefs {
     // "mc_enabled": on only when the stored value is 1.
     static bool MCEnabled();
     static void SetMCEnabled(bool enabled);
+    // "game.relaxedTimer": each question's countdown is twice as long. Off unless the player (or the
+    // setting of the same name) turned it on.
+    static bool RelaxedTimer();
+    static void SetRelaxedTimer(bool on);
     static int BackgroundIndex();
     static void SetBackgroundIndex(int index);
 

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -16,6 +18,7 @@
 #include "platform/desktop/file_io.h"
 #include "platform/log.h"
 #include "render/renderer.h"
+#include "render/window_place.h"
 
 namespace render {
 namespace {
@@ -66,6 +69,17 @@ WindowRect FitToArea(WindowRect area, int w, int h) {
     return {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
 }
 
+bool FitsADisplay(const WindowPlace& place, const std::vector<WindowRect>& displays) {
+    if (place.width <= 0 || place.height <= 0) return false;
+    // In 64 bits: a damaged profile may hold any int.
+    auto inside = [&](const WindowRect& d) {
+        return place.x >= d.x && place.y >= d.y &&
+               std::int64_t{place.x} + place.width <= std::int64_t{d.x} + d.w &&
+               std::int64_t{place.y} + place.height <= std::int64_t{d.y} + d.h;
+    };
+    return std::any_of(displays.begin(), displays.end(), inside);
+}
+
 class Window::Loop {
   public:
     explicit Loop(WindowOptions options) : options_(std::move(options)) {}
@@ -112,6 +126,7 @@ class Window::Loop {
             if (place.w != w || place.h != h) SDL_SetWindowSize(window_, place.w, place.h);
             SDL_SetWindowPosition(window_, place.x, place.y);
         }
+        place_.Opened(window_);
         if (!CreateRenderer()) return false;
         ShowBackdrop();
         return true;
@@ -144,6 +159,31 @@ class Window::Loop {
         SDL_RenderPresent(sdlRenderer_);
         if (!options_.accelerated) SDL_UpdateWindowSurface(window_);
     }
+
+    bool Restore(const WindowPlace& saved) {
+        std::vector<WindowRect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds{0, 0, 0, 0};
+            if (SDL_GetDisplayBounds(i, &bounds) == 0)
+                displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+        }
+        // The place is the frame's corner and the inside's size: the frame must lie on the display too.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+        WindowPlace frame = saved;
+        frame.width += left + right;
+        frame.height += top + bottom;
+        bool fits = FitsADisplay(frame, displays);
+        if (!fits) {
+            platform::LogInfo(
+                "window: the last place is on no connected display; the window stays where it opened");
+        }
+        place_.Restore(window_, saved, fits);
+        return fits;
+    }
+
+    void SetIcon(const std::filesystem::path& file) { SetWindowIcon(window_, file); }
+    void OnClose(std::function<void(const WindowPlace&)> onClose) { onClose_ = std::move(onClose); }
 
     // Takes over the engine: its text measurer, its screens' pictures and texts, its frames.
     void Attach(engine::Engine& engine, const std::filesystem::path& sprites) {
@@ -250,6 +290,7 @@ class Window::Loop {
             }
             if (options_.afterFrame) options_.afterFrame();
         }
+        if (onClose_) onClose_(place_.Current(window_));
         return 0;
     }
 
@@ -293,9 +334,12 @@ class Window::Loop {
                         WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
-                if ((e.motion.state & SDL_BUTTON_LMASK) != 0 && e.motion.which != SDL_TOUCH_MOUSEID)
+                if ((e.motion.state & SDL_BUTTON_LMASK) != 0 && e.motion.which != SDL_TOUCH_MOUSEID) {
                     input.QueuePointerMove(
                         WindowToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                } else if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    input.QueuePointerHover();  // ends the keyboard's hints
+                }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -313,6 +357,10 @@ class Window::Loop {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat != 0) break;
+                if (IsFullscreenKey(e.key)) {
+                    place_.ToggleFullscreen(window_);
+                    break;
+                }
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     input.QueueBack();
                 } else {
@@ -335,7 +383,11 @@ class Window::Loop {
                         dirty_ = true;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        place_.Changed(window_);
                         Recreate();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        place_.Changed(window_);
                         break;
                     default:
                         break;
@@ -361,6 +413,8 @@ class Window::Loop {
     std::filesystem::path sprites_;
     bool paused_ = false;
     bool dirty_ = true;
+    WindowPlaceKeeper place_;
+    std::function<void(const WindowPlace&)> onClose_;
     engine::FrameClock clock_{Seconds()};
 };
 
@@ -378,6 +432,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
 
 Window::Window(std::unique_ptr<Loop> loop) : loop_(std::move(loop)) {}
 Window::~Window() = default;
+
+bool Window::Restore(const WindowPlace& saved) {
+    return loop_->Restore(saved);
+}
+void Window::SetIcon(const std::filesystem::path& file) {
+    loop_->SetIcon(file);
+}
+void Window::OnClose(std::function<void(const WindowPlace&)> onClose) {
+    loop_->OnClose(std::move(onClose));
+}
 
 int Window::Run(engine::Engine& engine, const std::filesystem::path& spriteFolder) {
     loop_->Attach(engine, spriteFolder);

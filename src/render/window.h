@@ -13,6 +13,15 @@
 
 namespace render {
 
+// Where the window stands and how big it is when not full screen, and whether it is full screen.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+};
+
 struct WindowOptions {
     int width = 540;
     int height = 960;
@@ -37,6 +46,8 @@ struct WindowRect {
 // Where a w×h window goes in `area`: centred, at its own size when that fits, else as large as fits in
 // the same shape.
 WindowRect FitToArea(WindowRect area, int w, int h);
+// Whether a window at `place` (its frame included) lies wholly on one of `displays`.
+bool FitsADisplay(const WindowPlace& place, const std::vector<WindowRect>& displays);
 
 // The desktop window, opened and shown first thing (with the backdrop as its first frame) so that it is
 // on screen while the game loads, then running the game's frames.
@@ -47,6 +58,14 @@ class Window {
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+    // The place of the last run, taken instead of the first fitted one when it still lies wholly on a
+    // connected display (a display unplugged since would leave the window out of sight); its full
+    // screen is taken either way. False when the place was not taken.
+    bool Restore(const WindowPlace& saved);
+    // The window's icon (an SVG or PNG); logged and left without one when it cannot be read.
+    void SetIcon(const std::filesystem::path& file);
+    // Told where the window was when it closes, to be remembered for the next run.
+    void OnClose(std::function<void(const WindowPlace&)> onClose);
     // Runs frames until the window is closed or the game quits; returns the process exit status.
     int Run(engine::Engine& engine, const std::filesystem::path& spriteFolder);
 

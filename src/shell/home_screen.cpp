@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/keyboard.h"
 #include "records/user_level.h"
 #include "shell/first_scene_controller.h"
 #include "shell/rate_dialog.h"
@@ -167,6 +168,7 @@ HomeScreen BuildHomeScreen(Node& root) {
     tagline.SetMinFontSize(28);
 
     auto& play = ui::AddButton(screen, "playButton", "Play", {0, 0}, {680, 180});
+    engine::BindKeys(play, {"return", "space"});
     play.node().SetPosition({540, 1180});
     play.AddListener([&controller] { controller.OnPlayClick(); });
     // A few beats to draw the eye, then still: an idle screen draws nothing.

@@ -14,7 +14,7 @@
 
 namespace quiz {
 namespace {
-constexpr engine::Vec2 kPanel = {900, 1060};
+constexpr engine::Vec2 kPanel = {900, 1240};
 constexpr float kEntryHeight = 64;
 
 // A switch row: the label at the left, the switch at the right.
@@ -84,6 +84,18 @@ Dropdown& AddLanguageList(ui::DialogBuilder& builder, float y) {
     dropdown.list = &list;
     return dropdown;
 }
+
+// "More time to answer": the relaxed timer, stored in the profile.
+class RelaxedTimerToggle : public SettingToggle {
+  public:
+    void OnButtonClick() override {
+        SettingToggle::OnButtonClick();
+        Prefs::SetRelaxedTimer(IsOn());
+    }
+
+  protected:
+    bool Setting() const override { return Prefs::RelaxedTimer(); }
+};
 }  // namespace
 
 void SettingsDialog::Start() {
@@ -134,13 +146,14 @@ void SettingsDialog::OnCloseClick() {
 
 SettingsDialog& BuildSettingsDialog(engine::Node& parent) {
     ui::DialogBuilder builder(parent, DialogType::Settings, kPanel);
-    builder.Title("Settings").node().SetAnchor({0.5f, 0.085f});
-    auto& music = AddToggle<ButtonMusicToggle>(builder, "musicToggle", "Music", 0.47f);
-    auto& sound = AddToggle<ButtonSoundToggle>(builder, "soundToggle", "Sound", 0.65f);
-    AddToggle<ButtonMCToggle>(builder, "mcToggle", "HostVoiceSwitch", 0.83f);
+    builder.Title("Settings").node().SetAnchor({0.5f, 0.073f});
+    auto& music = AddToggle<ButtonMusicToggle>(builder, "musicToggle", "Music", 0.40f);
+    auto& sound = AddToggle<ButtonSoundToggle>(builder, "soundToggle", "Sound", 0.555f);
+    AddToggle<RelaxedTimerToggle>(builder, "relaxedTimerToggle", "MoreTimeToAnswer", 0.71f);
+    AddToggle<ButtonMCToggle>(builder, "mcToggle", "HostVoiceSwitch", 0.865f);
     builder.CloseButton();
     // Last, so that the open list lies over the rows.
-    auto& languages = AddLanguageList(builder, 0.29f);
+    auto& languages = AddLanguageList(builder, 0.25f);
     // Arabic reads each row from the right: its label there, its switch or list at the left.
     builder.panel().Add<RightToLeftMirror>();
     auto& dialog = builder.Finish<SettingsDialog>();

@@ -1,8 +1,9 @@
 #pragma once
-// The settings dialog of the home screen: the language list, the music, the sound and the host-voice
-// switches, each stored and in force at once, and the close button. A language chosen in the list
-// switches every text at once; when the dialog closes on another language than it opened with, the
-// question caches are emptied and the choice is reported.
+// The settings dialog of the home screen: the language list, the music, the sound, "More time to
+// answer" (the relaxed timer, from the next question on) and the host-voice switches, each stored and
+// in force at once, and the close button. A language chosen in the list switches every text at once;
+// when the dialog closes on another language than it opened with, the question caches are emptied and
+// the choice is reported.
 #include <functional>
 #include <vector>
 
@@ -45,7 +46,7 @@ class SettingsDialog : public Dialog {
 
 // Under `parent` (the home screen's dialogs), hidden: "Settings" with "languageDropdown" (its list
 // "languageList" of "languageEntry0" … "languageEntry11", in the language dialog's order),
-// "musicToggle", "soundToggle", "mcToggle" and "closeButton".
+// "musicToggle", "soundToggle", "relaxedTimerToggle", "mcToggle" and "closeButton".
 SettingsDialog& BuildSettingsDialog(engine::Node& parent);
 
 }  // namespace quiz

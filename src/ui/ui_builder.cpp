@@ -1,5 +1,6 @@
 #include "ui/ui_builder.h"
 
+#include "engine/keyboard.h"
 #include "ui/ok_dialog.h"
 #include "ui/on_off_switch.h"
 #include "ui/pause_dialog.h"
@@ -114,7 +115,7 @@ OkDialog& BuildOkDialog(Node& parent, DialogType type, std::string titlePhrase, 
     DialogBuilder b(parent, type, {900, 700});
     b.Title(std::move(titlePhrase));
     b.Message(std::move(messagePhrase));
-    b.Button("okButton", "Ok", {0.5f, 0.83f});
+    engine::BindKeys(b.Button("okButton", "Ok", {0.5f, 0.83f}), {"return", "space"});
     return b.Finish<OkDialog>();
 }
 
@@ -125,7 +126,7 @@ T& BuildTwoButtons(Node& parent, DialogType type, std::string titlePhrase, std::
     DialogBuilder b(parent, type, {900, 700});
     b.Title(std::move(titlePhrase));
     b.Message(std::move(messagePhrase));
-    b.Button("yesButton", std::move(yesPhrase), {0.28f, 0.83f});
+    engine::BindKeys(b.Button("yesButton", std::move(yesPhrase), {0.28f, 0.83f}), {"return", "space"});
     b.Button("noButton", std::move(noPhrase), {0.72f, 0.83f}, {360, 130}, kSecondaryButton);
     return b.Finish<T>();
 }
@@ -147,7 +148,7 @@ PauseDialog& BuildPauseDialog(Node& parent) {
     b.Switch("music", "Music", {0.74f, 0.36f});
     b.Switch("sound", "Sound", {0.74f, 0.54f});
     b.Button("yesButton", "Menu", {0.28f, 0.84f}, {360, 130}, kSecondaryButton);
-    b.Button("noButton", "Resume", {0.72f, 0.84f});
+    engine::BindKeys(b.Button("noButton", "Resume", {0.72f, 0.84f}), {"return", "space"});
     b.panel().Add<RightToLeftMirror>();  // Arabic reads each switch's label first, at the right
     auto& dialog = b.Finish<PauseDialog>();
     dialog.enableAd = false;  // opened during a question

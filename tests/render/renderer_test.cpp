@@ -275,6 +275,29 @@ TEST(Window, TheFirstWindowFitsTheFreePartOfTheScreenInTheGamesShape) {
     }
 }
 
+TEST(Window, TheLastPlaceIsTakenOnlyWhenItLiesWhollyOnAConnectedDisplay) {
+    // A laptop screen and a second display to its right.
+    const std::vector<WindowRect> displays = {{0, 0, 1366, 768}, {1366, 0, 1920, 1080}};
+    struct Case {
+        WindowPlace place;
+        bool fits;
+    };
+    const Case cases[] = {
+        {{100, 0, 416, 741}, true},
+        {{2000, 50, 540, 960}, true},        // on the second display
+        {{1200, 0, 416, 741}, false},        // across both
+        {{2000, 50, 540, 1100}, false},      // taller than the display it is on
+        {{-300, 0, 416, 741}, false},        // partly off the left edge
+        {{3400, 0, 540, 960}, false},        // where a display unplugged since was
+        {{2147483000, 0, 540, 960}, false},  // a damaged profile: no overflow
+        {{0, 0, 0, 741}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitsADisplay(c.place, displays), c.fits) << c.place.x << "," << c.place.y;
+    }
+    EXPECT_FALSE(FitsADisplay({0, 0, 540, 960}, {}));
+}
+
 TEST(Fonts, OnlyTheFontsUsedLastStayOpen) {
     FontLibrary fonts;
     TTF_Font* small = fonts.Get(Script::Latin, engine::FontRole::Regular, 20);

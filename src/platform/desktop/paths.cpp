@@ -31,6 +31,9 @@ std::filesystem::path DefaultDataDir(const char* argv0) {
     if (!error) {
         auto beside = exe.parent_path() / "data";
         if (std::filesystem::is_directory(beside / "questions", error)) return beside;
+        // Installed: bin/quizladder and share/quizladder/.
+        auto installed = exe.parent_path().parent_path() / "share" / "quizladder";
+        if (std::filesystem::is_directory(installed / "questions", error)) return installed;
     }
     return QL_SOURCE_DATA_DIR;
 }
