@@ -186,8 +186,9 @@ std::vector<std::string> WordSet(std::string_view normalised) {
     return words;
 }
 
-// Two questions of at least this many distinct words each, sharing at least kNearShare of all their
-// words (|A ∩ B| / |A ∪ B|), with the same right answer, ask the same thing.
+// Two questions of at least kNearWords distinct words each that share at least kNearShareTenths / 10 of
+// all their words (|A ∩ B| / |A ∪ B|), with the same right answer, ask the same thing. Lower shares
+// only join questions of one pattern about different facts ("Sushi/Sumo ... from which country?").
 constexpr std::size_t kNearWords = 4;
 constexpr int kNearShareTenths = 8;
 
@@ -306,8 +307,7 @@ class Linter {
             for (int r = 0; r < parsed.RecordCount(); ++r) Record(file, parsed, r, stats);
             if (skills) SkillFile(*skills / (name + ".tsv"), file, parsed, stats);
         }
-        bool strict = options_.strict.count(language) > 0;
-        if (strict) Strict(folder, skills, rungs);
+        if (options_.strict.count(language) > 0) Strict(folder, skills, rungs);
         Flush();
         Table(language, rungs);
     }
