@@ -212,8 +212,10 @@ TEST(Qlint, RepeatedAndNearlyRepeatedQuestionsWithinALanguageAreFaults) {
     // Another language may ask the same.
     Write(bank / "French" / "Questions_2.txt", rec("Which river flows through Cairo?", "Nile"));
 
+    qlint::Options options;
+    options.nearDuplicates = true;
     std::ostringstream out;
-    int faults = qlint::LintQuestionBank(bank, out);
+    int faults = qlint::LintQuestionBank(bank, out, options);
     const std::string e = en.string() + "/";
     ExpectFaults(out.str(), faults, 4,
                  {
@@ -223,6 +225,14 @@ TEST(Qlint, RepeatedAndNearlyRepeatedQuestionsWithinALanguageAreFaults) {
                      e + "Questions_9.txt:13: the question repeats " + e + "Questions_2.txt:13",
                      e + "Questions_9.txt:25: the question repeats " + e + "Questions_2.txt:25",
                  });
+
+    // Without --near-duplicates the near one is listed and not counted.
+    std::ostringstream listed;
+    EXPECT_EQ(qlint::LintQuestionBank(bank, listed), 3) << listed.str();
+    EXPECT_NE(listed.str().find(e + "Questions_9.txt:7: nearly the question of " + e +
+                                "Questions_2.txt:7, with the same right answer \"CANBERRA.\" (not counted"),
+              std::string::npos)
+        << listed.str();
 }
 
 // The strict checks apply to the languages named: every rung holds enough records, each skill is within

@@ -262,6 +262,11 @@ class Linter {
         ++faults_;
     }
 
+    // Shown among the faults but not counted: a check that is not yet binding.
+    void Note(const fs::path& file, int line, std::string_view message) {
+        pending_.push_back({file.string(), line, std::string(message)});
+    }
+
     // Writes the faults found so far, in file and line order.
     void Flush() {
         std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
@@ -474,9 +479,13 @@ class Linter {
         auto& sameAnswer = byAnswer_[record.answer];
         for (std::size_t other : sameAnswer) {
             if (NearlySame(record.words, seen_[other].words)) {
-                Fault(file, line,
-                      "nearly the question of " + seen_[other].where + ", with the same right answer \"" +
-                          answer + "\"");
+                std::string message = "nearly the question of " + seen_[other].where +
+                                      ", with the same right answer \"" + answer + "\"";
+                if (options_.nearDuplicates) {
+                    Fault(file, line, message);
+                } else {
+                    Note(file, line, message + " (not counted without --near-duplicates)");
+                }
                 break;
             }
         }

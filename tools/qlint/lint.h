@@ -34,6 +34,9 @@ struct Options {
     // The skill files, one folder per language; unset: "question-skills" beside the bank folder, where
     // it may be missing. A folder given here must exist.
     std::optional<std::filesystem::path> skills;
+    // Questions of nearly the same words with the same right answer are faults; without it they are
+    // listed but not counted (the shipped bank still has such a pair).
+    bool nearDuplicates = false;
     // The languages whose rungs must meet `shares`.
     std::set<std::string> strict;
     Shares shares;

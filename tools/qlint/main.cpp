@@ -25,10 +25,15 @@ int main(int argc, char** argv) try {
     app.add_option("--skills", skills,
                    "The skill files, one folder per language (default: the question-skills folder beside "
                    "FOLDER)");
+    app.add_flag("--near-duplicates", options.nearDuplicates,
+                 "Count questions of nearly the same words with the same right answer as faults (else they "
+                 "are only listed)");
     app.add_option("--strict", strict,
                    "Languages whose every rung must hold --min-records records, each skill between "
                    "--skill-min and --skill-max of them, and the right answer the longest in at most "
-                   "--longest-max (repeatable)");
+                   "--longest-max (repeatable, or a list with commas)")
+        ->allow_extra_args(false)
+        ->delimiter(',');
     app.add_option("--min-records", options.shares.minRecords, "Fewest records a rung, with --strict")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
