@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ clang clang-tidy clang-format cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-noto-core
   libespeak-ng-dev espeak-ng-data
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
