@@ -187,9 +187,13 @@ TEST_F(AudioOutputTest, EffectsAreDecodedWhenPlayedAndOnlyABudgetOfTheirSamplesI
     EXPECT_EQ(audio->keptSampleBytes(), 0u) << "nothing decoded before it plays";
     const Sound::Others effects[] = {Sound::Others::Win, Sound::Others::Applause, Sound::Others::Victory,
                                      Sound::Others::GameOver, Sound::Others::Warning5s};
+    // The device runs many times faster than real time here: held still, none of the five can end (and
+    // give up its samples) while a slow machine is still decoding the next.
+    audio->SetPaused(true);
     for (auto effect : effects) Sound::Play(effect, 1);
     EXPECT_EQ(audio->keptSampleBytes(), 5 * kEffectBytes) << "all five sound: none is dropped";
     audio->Stop(platform::AudioChannel::Effects);
+    audio->SetPaused(false);
     Sound::Play(Sound::Others::RightAnswer, 1);
     EXPECT_LE(audio->keptSampleBytes(), platform::desktop::kKeptSampleBytes + kEffectBytes);
     EXPECT_NEAR(PeakOfNext(), 0.4, 0.01) << "the one just decoded is heard";
