@@ -53,8 +53,8 @@ class FirstSample final : public platform::SpeechSink {
     }
 
   private:
-    std::shared_ptr<platform::desktop::SdlMixerAudio> mixer_ =
-        std::make_shared<platform::desktop::SdlMixerAudio>("disk", true);
+    std::shared_ptr<platform::desktop::SdlAudio> mixer_ =
+        std::make_shared<platform::desktop::SdlAudio>("disk", true);
     std::mutex mutex_;
     bool seen_ = false;
     Clock::time_point at_{};

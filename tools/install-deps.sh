@@ -4,10 +4,10 @@
 set -euo pipefail
 packages=(
   g++ clang clang-tidy clang-format cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-noto-core
   libespeak-ng-dev espeak-ng-data
-  libsqlite3-dev libssl-dev libcurl4-openssl-dev
+  libsqlite3-dev nettle-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcli11-dev
   libvorbis-dev sox
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3 locales

@@ -111,7 +111,7 @@ constexpr int kProfileUnusable = 3;
 class PlatformPump final : public engine::Behaviour {
   public:
     PlatformPump(std::shared_ptr<platform::desktop::CurlHttp> http,
-                 std::shared_ptr<platform::desktop::SdlMixerAudio> audio,
+                 std::shared_ptr<platform::desktop::SdlAudio> audio,
                  std::shared_ptr<platform::desktop::EspeakSpeech> speech, bool simulatedTime)
         : http_(std::move(http)),
           audio_(std::move(audio)),
@@ -130,7 +130,7 @@ class PlatformPump final : public engine::Behaviour {
 
   private:
     std::shared_ptr<platform::desktop::CurlHttp> http_;
-    std::shared_ptr<platform::desktop::SdlMixerAudio> audio_;
+    std::shared_ptr<platform::desktop::SdlAudio> audio_;
     std::shared_ptr<platform::desktop::EspeakSpeech> speech_;
     bool simulatedTime_;
     int frames_ = 0;
@@ -258,7 +258,7 @@ void App::InstallPlatform() {
     if (options_.mute || IsOn(platform::Setting("audio.mute", "QUIZLADDER_AUDIO_MUTE", ""))) {
         platform::LogInfo("audio: muted, no audio device is opened");
     } else {
-        audio_ = std::make_shared<platform::desktop::SdlMixerAudio>(options_.headless ? "dummy" : "");
+        audio_ = std::make_shared<platform::desktop::SdlAudio>(options_.headless ? "dummy" : "");
         services.audio = audio_;
         if (options_.headless) audio_->Open();
     }

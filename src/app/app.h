@@ -13,7 +13,7 @@
 
 namespace platform::desktop {
 class CurlHttp;
-class SdlMixerAudio;
+class SdlAudio;
 class EspeakSpeech;
 }  // namespace platform::desktop
 
@@ -52,7 +52,7 @@ class App {
     std::filesystem::path temporaryProfile_;
     std::shared_ptr<platform::ManualClock> headlessClock_;
     std::shared_ptr<platform::desktop::CurlHttp> http_;
-    std::shared_ptr<platform::desktop::SdlMixerAudio> audio_;
+    std::shared_ptr<platform::desktop::SdlAudio> audio_;
     std::shared_ptr<platform::desktop::EspeakSpeech> speech_;
     std::unique_ptr<engine::Engine> engine_;
     ProfileNotice notice_;

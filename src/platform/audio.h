@@ -5,7 +5,7 @@
 //   Music   one looping stream; Play replaces what it plays.
 //   Effects short clips, each Play overlapping the ones still sounding; volume and mute act on all.
 //   Second  one clip at a time; Play replaces what it plays.
-//   Speech  PCM pushed by the speech layer. On the desktop it is mixer channel 0 (kSpeechMixerChannel),
+//   Speech  PCM pushed by the speech layer. On the desktop it has a voice of the mixer to itself,
 //           reserved so that no effect ever takes it.
 // Volumes are 0..1. A muted channel goes on playing, unheard. Every call but the speech ones is made on
 // the main thread; the speech calls may come from any thread.

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/desktop/openssl_crypto.h"
+#include "platform/desktop/nettle_crypto.h"
 #include "platform/store.h"
 #include "records/protected_prefs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InstallQuietLog();
     auto& services = platform::Services();
-    if (!services.crypto) services.crypto = std::make_shared<platform::desktop::OpenSslCrypto>();
+    if (!services.crypto) services.crypto = std::make_shared<platform::desktop::NettleCrypto>();
     if (!services.store) services.store = std::make_shared<platform::MemoryStore>();
     if (size == 0) return 0;
     using quiz::CProtectedPrefs;

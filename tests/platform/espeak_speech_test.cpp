@@ -144,7 +144,7 @@ class Mixer {
         return n;
     }
 
-    std::shared_ptr<SdlMixerAudio> audio = std::make_shared<SdlMixerAudio>("disk", true);
+    std::shared_ptr<SdlAudio> audio = std::make_shared<SdlAudio>("disk", true);
 
   private:
     std::mutex mutex_;

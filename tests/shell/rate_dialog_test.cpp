@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop/openssl_crypto.h"
+#include "platform/desktop/nettle_crypto.h"
 #include "platform/shell.h"
 #include "platform/store.h"
 #include "records/prefs.h"
@@ -30,7 +30,7 @@ class RateDialogTest : public testing::UiTest {
     RateDialogTest() {
         platform::Services().shell = shell;
         // The counters and the rating flag live in the protected store.
-        platform::Services().crypto = std::make_shared<platform::desktop::OpenSslCrypto>();
+        platform::Services().crypto = std::make_shared<platform::desktop::NettleCrypto>();
         settings->Set("links.storePageUrl", "https://store.example/apps/");
         settings->Set("links.feedbackMail", "players@quiz.example");
         screen.Stretch();

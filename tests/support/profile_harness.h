@@ -1,5 +1,5 @@
 #pragma once
-// A fresh player profile per test: a temporary folder with the real SQLite store and OpenSSL primitives,
+// A fresh player profile per test: a temporary folder with the real SQLite store and Nettle primitives,
 // a recording leaderboard, captured log lines, in-memory resources, fixed store salts and a seeded random
 // source. Everything is dropped again when the harness goes away, so nothing leaks between tests.
 #include <cstdlib>

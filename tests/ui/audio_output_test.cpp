@@ -7,6 +7,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -113,8 +115,8 @@ class AudioOutputTest : public ::testing::Test {
     }
 
     support::ProfileHarness profile;
-    std::shared_ptr<platform::desktop::SdlMixerAudio> audio =
-        std::make_shared<platform::desktop::SdlMixerAudio>("disk", true);
+    std::shared_ptr<platform::desktop::SdlAudio> audio =
+        std::make_shared<platform::desktop::SdlAudio>("disk", true);
     engine::Engine engine;
 };
 
@@ -209,6 +211,50 @@ TEST_F(AudioOutputTest, SpeechSoundsOnItsOwnChannelAndStopsAtOnce) {
     audio->ClearSpeech();
     EXPECT_FALSE(audio->IsSpeaking());
     EXPECT_EQ(PeakOfNext(), 0);
+}
+
+std::string ShippedClip(const std::string& name) {
+    std::ifstream in(std::string(QL_TEST_DATA_DIR) + "/audio/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game's own clips are Ogg Vorbis: mono effects decoded ahead (and widened to the stereo device),
+// stereo music decoded as it plays. A 0.9 s mono clip played as a looping stream is still heard a second
+// later, and ends when it does not loop.
+TEST_F(AudioOutputTest, OggVorbisClipsAreDecodedAheadOrStreamedAndAStreamLoops) {
+    std::string shortClip = ShippedClip("change_question.ogg");
+    ASSERT_FALSE(shortClip.empty());
+    platform::AudioClip effect = audio->Load(shortClip, false);
+    audio->Play(platform::AudioChannel::Effects, effect, false);
+    EXPECT_NEAR(static_cast<double>(audio->keptSampleBytes()), 0.9 * 44100 * 2 * 2, 2 * 2 * 64.0);
+    EXPECT_GT(PeakOfNext(), 0.05);
+    audio->Stop(platform::AudioChannel::Effects);
+
+    platform::AudioClip music = audio->Load(ShippedClip("music_home.ogg"), true);
+    audio->Play(platform::AudioChannel::Music, music, true);
+    EXPECT_GT(PeakOfNext(), 0.05) << "the stereo track as it is decoded";
+
+    platform::AudioClip stream = audio->Load(shortClip, true);
+    audio->Play(platform::AudioChannel::Music, stream, true);
+    PeakOfNext(44100);
+    EXPECT_GT(PeakOfNext(44100), 0.05) << "past its end, the looping stream sounds again";
+    EXPECT_TRUE(audio->IsPlaying(platform::AudioChannel::Music));
+    audio->Play(platform::AudioChannel::Music, stream, false);
+    PeakOfNext(44100);
+    EXPECT_EQ(PeakOfNext(), 0) << "played once, it is over";
+    EXPECT_FALSE(audio->IsPlaying(platform::AudioChannel::Music));
+}
+
+TEST_F(AudioOutputTest, AClipThatIsNoSoundPlaysAsSilenceWithOneLogLine) {
+    platform::AudioClip effect = audio->Load("OggS but nothing after", false);
+    platform::AudioClip music = audio->Load("neither kind", true);
+    for (int i = 0; i < 3; ++i) {
+        audio->Play(platform::AudioChannel::Effects, effect, false);
+        audio->Play(platform::AudioChannel::Music, music, true);
+    }
+    EXPECT_EQ(PeakOfNext(), 0);
+    EXPECT_FALSE(audio->IsPlaying(platform::AudioChannel::Music));
+    EXPECT_EQ(profile.log->Errors().size(), 2u);
 }
 
 // The player's own rules, which hold with or without a device.

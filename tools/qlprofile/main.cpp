@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop/openssl_crypto.h"
+#include "platform/desktop/nettle_crypto.h"
 #include "platform/desktop/paths.h"
 #include "platform/desktop/process_environment.h"
 #include "platform/desktop/settings_file.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) try {
     auto settings = std::make_shared<platform::Settings>();
     platform::desktop::LoadSettingsFile(platform::desktop::DefaultSettingsFile(), *settings);
     services.settings = settings;
-    services.crypto = std::make_shared<platform::desktop::OpenSslCrypto>();
+    services.crypto = std::make_shared<platform::desktop::NettleCrypto>();
     services.store = store;
     for (auto& [key, text] : lines) {
         const auto& keys = quiz::Prefs::ENCIPHERED_KEYS;

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "platform/desktop/local_leaderboard.h"
-#include "platform/desktop/openssl_crypto.h"
+#include "platform/desktop/nettle_crypto.h"
 #include "platform/desktop/sqlite_store.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -19,7 +19,7 @@ void InstallStores(const std::filesystem::path& profileDir) {
     // Close the old file before opening the new one, so a reinstall on the same profile finds it free.
     services.store.reset();
     services.store = std::make_shared<SqliteStore>(profileDir / "prefs.sqlite3");
-    services.crypto = std::make_shared<OpenSslCrypto>();
+    services.crypto = std::make_shared<NettleCrypto>();
     services.leaderboard = std::make_shared<LocalLeaderboard>(profileDir / "prefs.sqlite3");
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The audio device on SDL2_mixer, opened once for the whole game (music, effects and the host's speech).
+// The audio device on SDL2's audio callback, opened once for the whole game (music, effects and the
+// host's speech), with a small mixer of our own: the decoders it needs are libvorbisfile for Ogg Vorbis
+// and SDL's own WAV loader, nothing more.
 //
-// Mixer channels: 0 speech (kSpeechMixerChannel) and 1 the second channel, both reserved so that no
-// effect takes them; 2 to 15 the effects, each clip on a free one (the oldest gives way when all sound).
-// The music is the mixer's music stream.
+// What the callback mixes, all at the device's rate and channels: the music stream, one voice for the
+// second channel, kEffectVoices effect voices (each clip on a free one; the oldest gives way when all
+// sound) and the speech queue. Everything it touches is guarded by one mutex, held by the main thread
+// only for short updates.
 //
 // A clip is kept as its file's bytes and decoded when it is played. Only the music track playing has a
 // decoder; an effect's samples (a few milliseconds to decode) are kept while a budget allows, the least
@@ -14,10 +17,12 @@
 // before the device is open keep what the game asked for (the track, volumes, mutes) and it takes effect
 // once Poll sees the device open. A machine without a device, or a device that will not open, logs one
 // line and plays nothing; the game goes on alike.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,26 +30,20 @@
 
 #include "platform/audio.h"
 
-struct Mix_Chunk;
-// NOLINTNEXTLINE(bugprone-reserved-identifier): SDL_mixer's own name; the header stays out of the game
-typedef struct _Mix_Music Mix_Music;
-
 namespace platform::desktop {
 
-inline constexpr int kSpeechMixerChannel = 0;
-inline constexpr int kSecondMixerChannel = 1;
-inline constexpr int kMixerChannels = 16;
+inline constexpr int kEffectVoices = 14;
 // Bytes of decoded effect samples kept for the next time they play.
 inline constexpr std::size_t kKeptSampleBytes = std::size_t{512} * 1024;
 
-class SdlMixerAudio final : public Audio {
+class SdlAudio final : public Audio {
   public:
     // `driver`: SDL's audio driver to use ("dummy", "disk"; empty for SDL's own choice). SDL's
     // SDL_AUDIODRIVER variable wins unless `overrideEnvironment`.
-    explicit SdlMixerAudio(std::string driver = {}, bool overrideEnvironment = false);
-    ~SdlMixerAudio() override;
-    SdlMixerAudio(const SdlMixerAudio&) = delete;
-    SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
+    explicit SdlAudio(std::string driver = {}, bool overrideEnvironment = false);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
 
     // Opens the device here and now.
     void Open();
@@ -78,13 +77,21 @@ class SdlMixerAudio final : public Audio {
     bool IsSpeaking() override;
     void SetSpeechVolume(float volume) override;
 
+    // A source of frames in the device's format; Read returns fewer than asked at its end.
+    class Stream {
+      public:
+        virtual ~Stream() = default;
+        virtual std::size_t Read(std::int16_t* out, std::size_t frames) = 0;
+        virtual bool Rewind() = 0;
+    };
+
   private:
     enum class State { Closed, Opening, Open, Failed };
+    using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
     struct Clip {
         std::string bytes;
         bool stream = false;
-        Mix_Chunk* chunk = nullptr;
-        Mix_Music* music = nullptr;
+        Samples samples;      // an effect's, decoded
         bool broken = false;  // its bytes could not be decoded (logged once)
         std::uint64_t lastUse = 0;
     };
@@ -96,29 +103,39 @@ class SdlMixerAudio final : public Audio {
         float volume = 1;
         bool muted = false;
     };
+    // A clip sounding on one of the mixer's voices (audio thread, under mixMutex_).
+    struct Voice {
+        Samples samples;
+        std::size_t position = 0;  // in samples
+        bool loop = false;
+        std::uint64_t started = 0;
+        bool active() const { return samples != nullptr; }
+    };
     struct SpeechSegment {
         std::vector<std::int16_t> samples;
         int rate = 0;
     };
 
-    // Worker or main thread, before the device is marked open: the mixer is touched by one thread only.
+    // Worker or main thread, before the device is marked open.
     void OpenDevice();
-    // The music's stream, opened now if it is not; null when the clip cannot be decoded.
-    Mix_Music* Stream(Clip& clip);
     // The effect's samples, decoded now if they are not kept; null when the clip cannot be decoded.
-    Mix_Chunk* Samples(Clip& clip);
+    Samples SamplesOf(Clip& clip);
+    // A decoder for the music, or null when the clip cannot be decoded.
+    std::unique_ptr<Stream> StreamOf(Clip& clip);
     // Frees the samples of effects played least recently, beyond the budget and not sounding now.
     void TrimSamples();
-    void LogDecodeError();
+    bool Sounding(const Samples& samples);
     void ApplyState();
     void ApplyVolume(AudioChannel channel);
     void StartClip(AudioChannel channel);
     Clip* Find(AudioClip clip);
     ChannelState& StateOf(AudioChannel channel);
 
-    static void PostMix(void* self, std::uint8_t* stream, int length);
-    static void SpeechEffect(int channel, void* stream, int length, void* self);
-    void MixSpeech(std::int16_t* out, std::size_t frames);
+    static void Callback(void* self, std::uint8_t* stream, int length);
+    void Mix(std::int16_t* out, std::size_t frames);
+    void MixVoice(Voice& voice, int volume, std::int32_t* mix, std::size_t samples);
+    void MixMusic(std::int32_t* mix, std::size_t frames);
+    void MixSpeech(std::int32_t* mix, std::size_t frames);
 
     std::string driver_;
     bool overrideEnvironment_;
@@ -126,7 +143,7 @@ class SdlMixerAudio final : public Audio {
     std::thread worker_;
     std::atomic<bool> workerDone_{false};
     std::string workerLog_;
-    bool opened_ = false;
+    std::uint32_t device_ = 0;
     bool audioInit_ = false;
     int frequency_ = 0;
     int channels_ = 0;
@@ -138,7 +155,21 @@ class SdlMixerAudio final : public Audio {
     ChannelState effects_;
     ChannelState second_;
     bool paused_ = false;
-    Mix_Chunk* silence_ = nullptr;
+
+    // The mixer's own state, shared with the audio thread.
+    std::mutex mixMutex_;
+    std::unique_ptr<Stream> musicStream_;
+    bool musicLoop_ = false;
+    bool musicPlaying_ = false;
+    int musicVolume_ = 0;
+    int secondVolume_ = 0;
+    int effectsVolume_ = 0;
+    Voice secondVoice_;
+    std::array<Voice, kEffectVoices> effectVoices_;
+    std::uint64_t starts_ = 0;
+    bool mixPaused_ = false;
+    std::vector<std::int32_t> mixBuffer_;
+    std::vector<std::int16_t> musicBuffer_;
 
     std::mutex tapMutex_;
     Tap tap_;
