@@ -447,6 +447,50 @@ TEST(SqliteStore, ALockHeldElsewhereMakesChangesWaitAndTheyAddUpWhenItIsFree) {
     platform::ResetServices();
 }
 
+// The other program lets go of its lock once the quitting store says that it waits for it.
+struct LetGoWhenWaitedFor final : platform::Log {
+    sqlite3* holder = nullptr;
+    std::vector<std::pair<platform::LogLevel, std::string>> lines;
+    void Write(platform::LogLevel level, std::string_view line) override {
+        lines.emplace_back(level, line);
+        if (holder != nullptr && line.find("quitting waits") != std::string_view::npos) {
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+            holder = nullptr;
+        }
+    }
+};
+
+// A copy quitting while the lock is held elsewhere (another copy writing under a loaded disk) writes what
+// waited once the lock is free, however long one wait lasts, and adds it to what the other stored.
+TEST(SqliteStore, QuittingWaitsOutAHeldLockAndWritesWhatWaited) {
+    support::TempDir dir;
+    fs::path file = dir.path() / "prefs.sqlite3";
+    SqliteStore(file).SetInt("counter", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE prefs SET value = 101 WHERE key = 'counter'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto log = std::make_shared<LetGoWhenWaitedFor>();
+    platform::Services().log = log;
+    {
+        SqliteStore store(file);
+        for (int i = 0; i < 5; ++i) {
+            store.Transact([] {
+                auto& s = platform::PrefsStore();
+                s.SetInt("counter", s.GetInt("counter", 0) + 1);
+            });
+        }
+        ASSERT_EQ(store.Health().waiting, 5u);
+        log->holder = other;
+    }
+    EXPECT_EQ(log->holder, nullptr) << "never said that it waits";
+    EXPECT_EQ(Query(file, "SELECT value FROM prefs WHERE key = 'counter'"), std::vector<std::string>{"106"});
+    for (auto& [level, line] : log->lines) EXPECT_NE(level, platform::LogLevel::Error) << line;
+    sqlite3_close(other);
+    platform::ResetServices();
+}
+
 struct WriteFault {
     const char* name;
     // Runs in the child with the store open on a profile holding coin 7; makes the fault, returns the

@@ -38,8 +38,8 @@ constexpr const char* kSql[] = {
 constexpr int kBusyTimeoutMs = 20;
 // Opening may meet another copy recovering the log; nothing is on screen yet.
 constexpr int kOpenBusyTimeoutMs = 2000;
-// Going away, what still waits is worth a longer wait.
-constexpr int kCloseBusyTimeoutMs = 3000;
+// Going away, what still waits is written whatever the wait: each try waits this long for the lock.
+constexpr int kCloseBusyTimeoutMs = 1000;
 // Pauses in seconds of the device clock, which headless runs move with game time.
 constexpr double kFirstRetry = 0.1;
 constexpr double kLongestRetry = 2;
@@ -135,9 +135,22 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
 
 SqliteStore::~SqliteStore() {
     if (!pending_.empty() && db_ != nullptr) {
+        // A lock is only ever held for a while (another copy of the game writing, or syncing under a
+        // loaded disk), and SQLite's busy wait lets a busy writer take it again and again: giving up
+        // after one wait would drop changes the game was told were made. Only a failure that waiting
+        // cannot mend (full disk, read-only file) ends the tries.
         sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
-        writeRetryAt_ = 0;
-        Flush();
+        bool told = false;
+        for (;;) {
+            writeRetryAt_ = 0;
+            Flush();
+            if (pending_.empty() || !Busy(lastError_)) break;
+            if (!told) {
+                told = true;
+                LogInfo("profile store: quitting waits to save " + std::to_string(pending_.size()) +
+                        " changes: " + reason_);
+            }
+        }
         if (!pending_.empty()) {
             LogError("profile store: " + std::to_string(pending_.size()) +
                      " changes could not be saved before quitting: " + reason_);

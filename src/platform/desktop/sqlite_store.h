@@ -10,7 +10,8 @@
 // A change the file cannot take now (locked, full disk, read-only) waits in memory in order, reads see
 // it, and it is retried with a growing pause (on the device clock, which headless runs move with game
 // time); a change that waits is re-run against the stored values when it is finally written, so counters
-// still add up. Health says what the player must be told.
+// still add up. Health says what the player must be told. Closing, what still waits is written: a lock
+// held elsewhere is waited out however long it takes; only a disk that refuses the write loses it.
 #include <filesystem>
 #include <functional>
 #include <map>
