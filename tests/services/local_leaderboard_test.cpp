@@ -72,4 +72,20 @@ TEST_F(LocalLeaderboardTest, AFileThatIsNoDatabaseFailsEveryReportAndSaysSoOnce)
     EXPECT_EQ(log->Errors().size(), 1u);
 }
 
+// Another copy of the game holding the lock when the boards are first used costs that score only.
+TEST_F(LocalLeaderboardTest, ALockHeldAtTheFirstReportFailsThatReportOnly) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    LocalLeaderboard boards(dir.path() / "prefs.sqlite3");
+    EXPECT_FALSE(Report(boards, 1, "top_richest"));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(Report(boards, 2, "top_richest"));
+    auto best = boards.BestScore("top_richest");
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->score, 2);
+}
+
 }  // namespace

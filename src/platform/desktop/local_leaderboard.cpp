@@ -42,18 +42,25 @@ bool LocalLeaderboard::Open() {
         "CREATE TABLE IF NOT EXISTS leaderboard(board TEXT NOT NULL, score INTEGER NOT NULL, at TEXT NOT "
         "NULL);"
         "CREATE INDEX IF NOT EXISTS leaderboard_board ON leaderboard(board, score);";
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_busy_timeout(db_, 2000) != SQLITE_OK ||
-        sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        LogError("leaderboard: cannot use " + file_.string() + ": " +
-                 (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"));
-        sqlite3_close(db_);
-        db_ = nullptr;
-        failed_ = true;  // said once; every report then fails
-        return false;
+    // The profile's store syncs the log when it saves; a score need not sync it again under the lock
+    // that another copy of the game is waiting for.
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 2000);
+        rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     }
-    return true;
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    // A lock held by another copy of the game passes: the next score tries again. Anything else is said
+    // once, and every report then fails.
+    bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+    LogError("leaderboard: cannot use " + file_.string() + ": " +
+             (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory") + (busy ? "; tried again later" : ""));
+    sqlite3_close(db_);
+    db_ = nullptr;
+    failed_ = !busy;
+    return false;
 }
 
 void LocalLeaderboard::Authenticate(std::function<void(bool success)> done) {
