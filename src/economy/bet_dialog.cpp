@@ -283,6 +283,7 @@ BetDialog& BuildBetDialog(Node& parent) {
     group.rewardedVideoButton = &rewarded;
 
     auto& dialog = b.Finish<BetDialog>();
+    dialog.enableAd = false;  // the player is on the way into a game: nothing stands between
     dialog.videoButton = &rewarded;
     return dialog;
 }
