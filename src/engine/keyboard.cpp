@@ -208,10 +208,10 @@ void Keyboard::PointerUsed() {
     if (ring_ != nullptr && !ringAlive_.expired() && !onField) ring_->SetActive(false);
 }
 
-void Keyboard::PointerPressed(const PointerHandler* handler) {
-    auto* field = dynamic_cast<const TextInput*>(handler);
+void Keyboard::PointerPressed(PointerHandler* handler) {
+    auto* field = dynamic_cast<TextInput*>(handler);
     if (field != nullptr && field->IsInteractableNow()) {
-        if (focus() != field) SetFocus(const_cast<TextInput*>(field));
+        if (focus() != field) SetFocus(field);
     } else if (dynamic_cast<TextInput*>(focus()) != nullptr) {
         SetFocus(nullptr);
     }

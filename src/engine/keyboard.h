@@ -39,7 +39,7 @@ class Keyboard {
     void PointerUsed();
     // A press started on `handler` (null: on nothing): a text field takes the focus, anything else
     // takes it from a field.
-    void PointerPressed(const PointerHandler* handler);
+    void PointerPressed(PointerHandler* handler);
     // Gives a text field the focus, as a press on it would.
     void Focus(TextInput& field);
     // After a scene change: buttons built since get their hints.
