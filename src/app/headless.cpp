@@ -73,7 +73,7 @@ void HeadlessDriver::Key(std::string name) {
     Frame();
 }
 
-void HeadlessDriver::Type(std::string text) {
+void HeadlessDriver::Type(const std::string& text) {
     // As the window sees typing: each key goes down before the text it makes, and a line break is only
     // the Return key. A character off the plain keyboard arrives as text alone, as from an input method.
     auto& input = engine_.input();
