@@ -73,8 +73,29 @@ void HeadlessDriver::Key(std::string name) {
     Frame();
 }
 
-void HeadlessDriver::Type(std::string text) {
-    engine_.input().QueueText(std::move(text));
+void HeadlessDriver::Type(const std::string& text) {
+    // As the window sees typing: each key goes down before the text it makes, and a line break is only
+    // the Return key. A character off the plain keyboard arrives as text alone, as from an input method.
+    auto& input = engine_.input();
+    std::string pending;
+    auto flush = [&] {
+        if (!pending.empty()) input.QueueText(std::move(pending));
+        pending.clear();
+    };
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            flush();
+            input.QueueKey("Return");
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            flush();
+            input.QueueKey(c == ' ' ? std::string("Space") : std::string(1, c));
+            input.QueueText(std::string(1, c));
+        } else {
+            pending.push_back(c);
+        }
+    }
+    flush();
     Frame();
 }
 

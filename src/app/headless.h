@@ -25,7 +25,7 @@ class HeadlessDriver {
     void Back();
     void Key(std::string name);
     // Text typed into the focused text input.
-    void Type(std::string text);
+    void Type(const std::string& text);
     // The player closes the window: the game keeps what it must, and the run ends.
     void Close() { engine_.CloseApp(); }
     void Pause() { engine_.SetAppPaused(true); }

@@ -70,7 +70,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, HeadlessDr
                     text.push_back(argument[i]);
                 }
             }
-            driver.Type(std::move(text));
+            driver.Type(text);
         } else if (command == "close") {
             driver.Close();
         } else if (command == "pause") {

@@ -60,6 +60,7 @@ void Engine::Step(double dt) {
     tweens_.Update(time_, frame_);
     FlushDestroyed();
     ApplySceneChange();
+    keyboard_.Update();
     std::erase(behaviours_, nullptr);
 }
 
@@ -77,12 +78,15 @@ void Engine::ProcessInput() {
                 input_.back_ = true;
                 break;
             case Input::Kind::Text:
-                input_.text_ += event.key;
+                if (!keyboard_.Type(event.key)) input_.text_ += event.key;
                 break;
-            case Input::Kind::Key:
-                input_.keys_.push_back(NormalizeKey(event.key));
-                keyboard_.Press(input_.keys_.back());
+            case Input::Kind::Key: {
+                // A key a focused text field owns is for the field alone.
+                std::string key = NormalizeKey(event.key);
+                if (!keyboard_.FieldOwns(key)) input_.keys_.push_back(key);
+                keyboard_.Press(key);
                 break;
+            }
             case Input::Kind::Hover:
                 keyboard_.PointerUsed();
                 break;
@@ -126,6 +130,7 @@ void Engine::DispatchPointer(const Input::Event& event) {
             pressNodeAlive_ = pressNode_ ? pressNode_->Weak() : std::weak_ptr<const void>{};
             pressed_ = pressNode_ ? HandlerAt(pressNode_, false) : nullptr;
             pressAlive_ = pressed_ ? pressed_->Weak() : std::weak_ptr<const void>{};
+            keyboard_.PointerPressed(pressed_);
             dragging_ = false;
             pressStart_ = p;
             lastPointer_ = p;

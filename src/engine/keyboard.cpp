@@ -55,25 +55,53 @@ void AddStrip(Node& ring, Vec2 anchorMin, Vec2 anchorMax, Vec2 size, Vec2 pivot)
 }
 }  // namespace
 
-bool Keyboard::Reachable(const Button& button) const {
-    if (!button.IsInteractableNow()) return false;
-    auto hits = engine_.HitTest(button.node().ScreenRect().Center());
-    return !hits.empty() && IsUnder(hits.front(), button.node());
+bool Keyboard::OnTop(const Node& node) const {
+    auto hits = engine_.HitTest(node.ScreenRect().Center());
+    return !hits.empty() && IsUnder(hits.front(), node);
 }
 
-std::vector<Button*> Keyboard::ReachableButtons() const {
-    std::vector<Button*> buttons;
+bool Keyboard::Reachable(const Button& button) const {
+    return button.IsInteractableNow() && OnTop(button.node());
+}
+
+bool Keyboard::Reachable(const TextInput& field) const {
+    return field.IsInteractableNow() && OnTop(field.node());
+}
+
+std::vector<Component*> Keyboard::ReachableTargets() const {
+    std::vector<Component*> targets;
     WalkActive(engine_.root(), [&](Node& node, const Placement&) {
         if (node.name() == kRingNode || node.name() == kHintNode) return false;
         if (auto* button = node.Get<Button>(); button != nullptr && Reachable(*button))
-            buttons.push_back(button);
+            targets.push_back(button);
+        else if (auto* field = node.Get<TextInput>(); field != nullptr && Reachable(*field))
+            targets.push_back(field);
         return true;
     });
-    return buttons;
+    return targets;
+}
+
+Button* Keyboard::DefaultButton(const std::vector<Component*>& targets) const {
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        auto* button = dynamic_cast<Button*>(*it);
+        if (button != nullptr &&
+            std::find(button->keys.begin(), button->keys.end(), "return") != button->keys.end())
+            return button;
+    }
+    return nullptr;
+}
+
+Component* Keyboard::focus() const {
+    return focus_ != nullptr && !focusAlive_.expired() ? focus_ : nullptr;
 }
 
 Button* Keyboard::focused() const {
-    return focused_ != nullptr && !focusAlive_.expired() ? focused_ : nullptr;
+    return dynamic_cast<Button*>(focus());
+}
+
+TextInput* Keyboard::focusedField() const {
+    auto* field = dynamic_cast<TextInput*>(focus());
+    return field != nullptr && field->IsInteractableNow() ? field : nullptr;
 }
 
 void Keyboard::PressButton(Button& button) {
@@ -82,75 +110,161 @@ void Keyboard::PressButton(Button& button) {
     button.OnPointerUp(at, true);
 }
 
+bool Keyboard::FieldOwns(const std::string& key) const {
+    return focusedField() != nullptr && key != "tab" && key != "return";
+}
+
 bool Keyboard::Press(const std::string& key) {
     bool wasKeyboard = keyboardMode_;
     keyboardMode_ = true;
-    ShowHints(true);
-    if (!wasKeyboard) SetFocus(focused());  // the ring shows again where it was
-    auto buttons = ReachableButtons();
-    Button* current = focused();
-    if (current != nullptr && std::find(buttons.begin(), buttons.end(), current) == buttons.end()) {
+    CreateHints();
+    UpdateHints();
+    if (!wasKeyboard) SetFocus(focus());  // the ring shows again where it was
+    if (TextInput* field = focusedField()) {
+        if (key == "backspace") field->EraseLast();
+        if (FieldOwns(key)) return true;
+    }
+    auto targets = ReachableTargets();
+    Component* current = focus();
+    if (current != nullptr && std::find(targets.begin(), targets.end(), current) == targets.end()) {
         SetFocus(nullptr);
         current = nullptr;
     }
-    if ((key == "return" || key == "space") && current != nullptr) {
-        PressButton(*current);
+    if (key == "return" && dynamic_cast<TextInput*>(current) != nullptr) {
+        // Enter in a field does what the form's default button does, or nothing.
+        if (Button* button = DefaultButton(targets)) PressButton(*button);
+        return true;
+    }
+    if (auto* button = dynamic_cast<Button*>(current);
+        button != nullptr && (key == "return" || key == "space")) {
+        PressButton(*button);
         return true;
     }
     // The top-most reachable button bound to the key.
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        if (std::find((*it)->keys.begin(), (*it)->keys.end(), key) != (*it)->keys.end()) {
-            PressButton(**it);
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        auto* button = dynamic_cast<Button*>(*it);
+        if (button != nullptr &&
+            std::find(button->keys.begin(), button->keys.end(), key) != button->keys.end()) {
+            PressButton(*button);
             return true;
         }
     }
     bool forward = key == "tab" || key == "right" || key == "down";
     bool backward = key == "left" || key == "up";
-    if ((!forward && !backward) || buttons.empty()) return false;
-    auto at = std::find(buttons.begin(), buttons.end(), current);
-    std::size_t n = buttons.size();
-    std::size_t index = at == buttons.end() ? (forward ? 0 : n - 1)
-                        : forward           ? (static_cast<std::size_t>(at - buttons.begin()) + 1) % n
-                                            : (static_cast<std::size_t>(at - buttons.begin()) + n - 1) % n;
-    SetFocus(buttons[index]);
+    if ((!forward && !backward) || targets.empty()) return false;
+    MoveFocus(forward, targets);
+    return true;
+}
+
+void Keyboard::MoveFocus(bool forward, const std::vector<Component*>& targets) {
+    Component* current = focus();
+    if (current == nullptr) {
+        // The first move lands on what Enter would press; the rest follow the reading order from there.
+        if (Button* button = DefaultButton(targets)) {
+            SetFocus(button);
+            return;
+        }
+    }
+    // Reading order: rows from the top, each from the left. Targets whose middles lie within half
+    // the lower one's height of the row's first share its row.
+    struct Place {
+        Component* target;
+        Rect rect;
+    };
+    std::vector<Place> places;
+    for (Component* target : targets) places.push_back({target, target->node().ScreenRect()});
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place& a, const Place& b) { return a.rect.Center().y < b.rect.Center().y; });
+    for (std::size_t row = 0; row < places.size();) {
+        std::size_t end = row + 1;
+        while (end < places.size() && places[end].rect.Center().y - places[row].rect.Center().y <
+                                          std::min(places[row].rect.h, places[end].rect.h) / 2)
+            ++end;
+        std::stable_sort(places.begin() + static_cast<std::ptrdiff_t>(row),
+                         places.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const Place& a, const Place& b) { return a.rect.x < b.rect.x; });
+        row = end;
+    }
+    std::size_t n = places.size();
+    auto at = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.target == current; });
+    std::size_t index = at == places.end() ? (forward ? 0 : n - 1)
+                        : forward          ? (static_cast<std::size_t>(at - places.begin()) + 1) % n
+                                           : (static_cast<std::size_t>(at - places.begin()) + n - 1) % n;
+    SetFocus(places[index].target);
+}
+
+bool Keyboard::Type(const std::string& text) {
+    TextInput* field = focusedField();
+    if (field == nullptr) return false;
+    field->Insert(text);
     return true;
 }
 
 void Keyboard::PointerUsed() {
     if (!keyboardMode_) return;
     keyboardMode_ = false;
-    ShowHints(false);
-    if (ring_ != nullptr && !ringAlive_.expired()) ring_->SetActive(false);
+    UpdateHints();
+    bool onField = dynamic_cast<TextInput*>(focus()) != nullptr;
+    if (ring_ != nullptr && !ringAlive_.expired() && !onField) ring_->SetActive(false);
+}
+
+void Keyboard::PointerPressed(PointerHandler* handler) {
+    auto* field = dynamic_cast<TextInput*>(handler);
+    if (field != nullptr && field->IsInteractableNow()) {
+        if (focus() != field) SetFocus(field);
+    } else if (dynamic_cast<TextInput*>(focus()) != nullptr) {
+        SetFocus(nullptr);
+    }
+}
+
+void Keyboard::Focus(TextInput& field) {
+    if (focus() != &field) SetFocus(&field);
 }
 
 void Keyboard::Refresh() {
-    if (keyboardMode_) ShowHints(true);
+    if (keyboardMode_) {
+        CreateHints();
+        UpdateHints();
+    }
 }
 
-void Keyboard::SetFocus(Button* button) {
+void Keyboard::Update() {
+    if (auto* field = dynamic_cast<TextInput*>(focus()); field != nullptr && !field->IsInteractableNow())
+        SetFocus(nullptr);
+    if (keyboardMode_) UpdateHints();
+}
+
+void Keyboard::SetFocus(Component* target) {
     if (ring_ != nullptr && !ringAlive_.expired()) {
         ring_->Destroy();
         ring_->SetActive(false);
     }
     ring_ = nullptr;
-    focused_ = button;
-    focusAlive_ = button != nullptr ? button->Weak() : std::weak_ptr<const void>{};
-    if (button == nullptr) return;
-    Node& ring = AddOverlay(button->node(), std::string(kRingNode));
+    focus_ = target;
+    focusAlive_ = target != nullptr ? target->Weak() : std::weak_ptr<const void>{};
+    if (target == nullptr) return;
+    Node& ring = AddOverlay(target->node(), std::string(kRingNode));
     ring.Stretch(-10);
     constexpr float kWidth = 8;
     AddStrip(ring, {0, 0}, {1, 0}, {0, kWidth}, {0.5f, 0});
     AddStrip(ring, {0, 1}, {1, 1}, {0, kWidth}, {0.5f, 1});
     AddStrip(ring, {0, 0}, {0, 1}, {kWidth, 0}, {0, 0.5f});
     AddStrip(ring, {1, 0}, {1, 1}, {kWidth, 0}, {1, 0.5f});
+    // A field shows its focus to the mouse too: it is where typing goes.
+    ring.SetActive(keyboardMode_ || dynamic_cast<TextInput*>(target) != nullptr);
     ring_ = &ring;
     ringAlive_ = ring.Weak();
 }
 
-void Keyboard::ShowHints(bool show) {
+void Keyboard::UpdateHints() {
     std::erase_if(hints_, [](auto& hint) { return hint.first.expired(); });
-    for (auto& [alive, node] : hints_) node->SetActive(show);
-    if (!show) return;
+    for (auto& [alive, node] : hints_) {
+        const Button* button = node->parent() != nullptr ? node->parent()->Get<Button>() : nullptr;
+        node->SetActive(keyboardMode_ && button != nullptr && Reachable(*button));
+    }
+}
+
+void Keyboard::CreateHints() {
     // Inactive buttons too: answers and lifelines appear later and must show their hints at once.
     std::vector<Button*> hinted;
     auto collect = [&](auto& self, Node& node) -> void {

@@ -140,12 +140,18 @@ void Button::SetInteractable(bool interactable) {
     Changed();
 }
 
-bool Button::IsInteractableNow() const {
-    if (!interactable_ || !node().activeInHierarchy()) return false;
-    for (const Node* n = &node(); n != nullptr; n = n->parent()) {
+namespace {
+bool InteractableNow(const Component& widget, bool interactable) {
+    if (!interactable || !widget.node().activeInHierarchy()) return false;
+    for (const Node* n = &widget.node(); n != nullptr; n = n->parent()) {
         if (auto* group = n->Get<CanvasGroup>(); group != nullptr && !group->interactable) return false;
     }
     return true;
+}
+}  // namespace
+
+bool Button::IsInteractableNow() const {
+    return InteractableNow(*this, interactable_);
 }
 
 void Button::Click() {
@@ -179,6 +185,33 @@ void CanvasGroup::SetAlpha(float alpha) {
     if (alpha_ == alpha) return;
     alpha_ = alpha;
     Changed();
+}
+
+// --- TextInput ---
+
+bool TextInput::IsInteractableNow() const {
+    return InteractableNow(*this, interactable_);
+}
+
+void TextInput::SetText(std::string text) {
+    text_ = std::move(text);
+    if (textComponent != nullptr) textComponent->SetText(text_);
+}
+
+void TextInput::Insert(std::string_view typed) {
+    std::string text = text_;
+    for (char c : typed) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) text.push_back(c);
+    }
+    if (text != text_) SetText(std::move(text));
+}
+
+void TextInput::EraseLast() {
+    if (text_.empty()) return;
+    std::size_t end = text_.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
+    SetText(text_.substr(0, end));
 }
 
 }  // namespace engine

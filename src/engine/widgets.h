@@ -1,5 +1,5 @@
 #pragma once
-// The user-interface components: Text, Image, Button, CanvasGroup and Clip.
+// The user-interface components: Text, Image, Button, TextInput, CanvasGroup and Clip.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -143,6 +143,28 @@ class Button : public PointerHandler {
     std::vector<std::function<void()>> listeners_;
     bool interactable_ = true;
     bool pressed_ = false;
+};
+
+// A one-line text field. It takes typed text only while it has the keyboard's focus (keyboard.h): a press
+// on it gives it the focus, as does Tab; the text shows in `textComponent`.
+class TextInput : public PointerHandler {
+  public:
+    Text* textComponent = nullptr;
+    bool interactable() const { return interactable_; }
+    // Turned off, it keeps its text but takes no more, and loses the focus.
+    void SetInteractable(bool interactable) { interactable_ = interactable; }
+    // Interactable, active, and not under a group that blocks interaction.
+    bool IsInteractableNow() const;
+    const std::string& text() const { return text_; }
+    void SetText(std::string text);
+    // Typed text; line breaks and other control characters are dropped, as the field has one line.
+    void Insert(std::string_view typed);
+    // Backspace: the last whole character goes.
+    void EraseLast();
+
+  private:
+    std::string text_;
+    bool interactable_ = true;
 };
 
 // Opacity of a subtree; it can also turn off interaction and hit testing below it.

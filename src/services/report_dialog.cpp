@@ -9,25 +9,6 @@
 
 namespace quiz {
 
-void TextInput::SetText(std::string text) {
-    text_ = std::move(text);
-    if (textComponent != nullptr) textComponent->SetText(text_);
-}
-
-void TextInput::Update(float) {
-    if (!interactable || !node().activeInHierarchy()) return;
-    auto& input = engine::Engine::Get().input();
-    std::string text = text_;
-    if (input.KeyDown("Backspace") && !text.empty()) {
-        // Drop the last whole UTF-8 character.
-        std::size_t end = text.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        text.erase(end);
-    }
-    text += input.typedText();
-    if (text != text_) SetText(std::move(text));
-}
-
 void ReportDialog::Start() {
     Dialog::Start();
     for (int i = 0; i < 5; ++i) {
@@ -53,7 +34,7 @@ void ReportDialog::Show() {
     selectedIndex = -1;
     if (inputField != nullptr) {
         inputField->SetText("");
-        inputField->interactable = false;
+        inputField->SetInteractable(false);
     }
     for (int i = 0; i < 5; ++i) SetOn(i, false);
     const std::array<const std::string*, 4> answers{&question.answerOne, &question.answerTwo,
@@ -76,7 +57,10 @@ void ReportDialog::OnValueChanged() {
             break;
         }
     }
-    if (inputField != nullptr) inputField->interactable = selectedIndex == 4;
+    if (inputField == nullptr) return;
+    inputField->SetInteractable(selectedIndex == 4);
+    // The other answer is to be typed: the field takes the keys at once.
+    if (selectedIndex == 4 && engine::Engine::Exists()) engine::Engine::Get().keyboard().Focus(*inputField);
 }
 
 void ReportDialog::Send() {
@@ -122,12 +106,13 @@ ReportDialog& BuildReportDialog(engine::Node& parent) {
     engine::Node& field = b.panel().AddChild("reportInput");
     field.SetAnchor({0.5f, 0.79f});
     field.SetSize({820, 110});
-    ui::AddPicture(field, "input_field");
+    // The field takes presses: a click on it gives it the focus.
+    field.Add<engine::Image>("input_field");
     auto& typed = ui::AddText(field, "Text", "", {0.5f, 0.5f}, {780, 90}, 38, ui::kLightText);
     typed.SetMinFontSize(20);
-    auto& input = field.Add<TextInput>();
+    auto& input = field.Add<engine::TextInput>();
     input.textComponent = &typed;
-    b.Button("sendReportButton", "SendReport", {0.5f, 0.92f}, {420, 120});
+    engine::BindKeys(b.Button("sendReportButton", "SendReport", {0.5f, 0.92f}, {420, 120}), {"return"});
     auto& dialog = b.Finish<ReportDialog>();
     dialog.toggles = toggles;
     dialog.labels = labels;

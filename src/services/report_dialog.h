@@ -1,7 +1,8 @@
 #pragma once
 // The report of a question the player thinks is wrong: four choices for the answers and a fifth with a
 // free text ("reportChoice0" … "reportChoice4", "reportInput", "sendReportButton"). Exactly one choice
-// stays on once one was chosen; the text input is enabled only with the fifth.
+// stays on once one was chosen; the text input is enabled only with the fifth, which gives it the focus.
+// Send is the default button: Enter presses it, also from the text input.
 #include <array>
 #include <functional>
 #include <string>
@@ -13,22 +14,9 @@
 
 namespace quiz {
 
-// A one-line text input: takes the typed text and Backspace while enabled.
-class TextInput : public engine::Behaviour {
-  public:
-    engine::Text* textComponent = nullptr;
-    bool interactable = true;
-    const std::string& text() const { return text_; }
-    void SetText(std::string text);
-    void Update(float dt) override;
-
-  private:
-    std::string text_;
-};
-
 class ReportDialog : public Dialog {
   public:
-    TextInput* inputField = nullptr;
+    engine::TextInput* inputField = nullptr;
     std::array<engine::Node*, 5> toggles{};
     std::array<engine::Text*, 4> labels{};
     Question question;

@@ -83,6 +83,31 @@ TEST(Keyboard, TabMovesTheRingAndEnterPressesIt) {
     EXPECT_EQ(k.engine.keyboard().focused(), &k.right);
 }
 
+TEST(Keyboard, TheFirstTabGoesToTheDefaultButtonThenOnInReadingOrder) {
+    // Built out of reading order; the rows' middles differ by less than half a button's height.
+    Engine engine;
+    Node& panel = engine.root().AddChild("panel");
+    panel.SetSize({800, 600});
+    panel.Add<Image>();
+    auto add = [&](const char* name, Vec2 at) -> Button& {
+        Node& node = panel.AddChild(name);
+        node.SetSize({200, 100});
+        node.SetPosition(at);
+        node.Add<Image>();
+        return node.Add<Button>();
+    };
+    Button& bottomRight = add("bottomRight", {200, 150});
+    Button& topLeft = add("topLeft", {-200, -150});
+    Button& bottomLeft = add("bottomLeft", {-200, 170});
+    Button& topRight = add("topRight", {200, -130});
+    BindKeys(bottomLeft, {"return", "space"});
+    for (Button* wanted : {&bottomLeft, &bottomRight, &topLeft, &topRight, &bottomLeft}) {
+        engine.input().QueueKey("Tab");
+        engine.Step(0.01);
+        EXPECT_EQ(engine.keyboard().focused(), wanted) << wanted->node().name();
+    }
+}
+
 TEST(Keyboard, HintsShowAfterAKeyAndHideOnTheNextMouseMove) {
     Keys k;
     EXPECT_FALSE(k.HintShown());

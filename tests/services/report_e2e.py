@@ -19,7 +19,7 @@ import urllib.request
 HERE = os.path.dirname(os.path.abspath(__file__))
 QUESTION = 'Which word is "hello" in Greek — Γειά σου, or O\'Brien\'s \\ guess?'
 ANSWERS = ["Γειά", 'Hello "there"', "Καλημέρα", "O'Brien \\ slash"]
-TYPED = 'It\'s "Γειά σου"\nnot that'
+TYPED = 'It\'s "Γειά σου", not that'
 
 
 def fixture_data(shipped, root):
@@ -72,9 +72,8 @@ def main():
         data = fixture_data(shipped, root)
         script = "\n".join([
             "wait 0.5", "click playButton", "wait 0.5", "click playBtn", "wait 1", "click rung1", "wait 4",
-            # The play screen's control: the fifth choice with a typed answer.
-            "click reportQuestionButton", "wait 0.5", "click reportChoice4",
-            "type " + TYPED.replace("\n", "\\n"), "click sendReportButton", "wait 1",
+            # The play screen's control: the fifth choice with a typed answer, sent by Enter in the field.
+            "click reportQuestionButton", "wait 0.5", "click reportChoice4", "type " + TYPED + "\\n", "wait 1",
             # A wrong answer, then the continue dialog's report button: the letter C.
             "click answerButtons1", "wait 2.5", "click reportButton", "wait 0.5", "click reportChoice2",
             "click sendReportButton", "wait 2", "echo reports sent", "quit"]) + "\n"

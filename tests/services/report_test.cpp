@@ -110,10 +110,10 @@ TEST_F(ReportDialogFlow, RefusesWithoutAChoiceAndSendsNothingForTheOfficialAnswe
 TEST_F(ReportDialogFlow, TheTypedAnswerIsSentOnlyWithTheFifthChoice) {
     ReportDialog& dialog = Open();
     game.Click("reportChoice4");
-    EXPECT_TRUE(dialog.inputField->interactable);
+    EXPECT_TRUE(dialog.inputField->interactable());
     game.driver.Type("It's \"Zoë\"");
     game.Click("reportChoice0");
-    EXPECT_FALSE(dialog.inputField->interactable);
+    EXPECT_FALSE(dialog.inputField->interactable());
     game.driver.Type(" ignored");
     EXPECT_EQ(dialog.inputField->text(), "It's \"Zoë\"");
 
