@@ -38,8 +38,11 @@ constexpr const char* kSql[] = {
 constexpr int kBusyTimeoutMs = 20;
 // Opening may meet another copy recovering the log; nothing is on screen yet.
 constexpr int kOpenBusyTimeoutMs = 2000;
-// Going away, what still waits is written whatever the wait: each try waits this long for the lock.
+// Going away, what still waits is worth a long wait: each try waits this long for the lock, and a lock
+// still held after that many tries is held by something that will not let go (then quitting says what
+// it could not save rather than never ending).
 constexpr int kCloseBusyTimeoutMs = 1000;
+constexpr int kCloseTries = 30;
 // Pauses in seconds of the device clock, which headless runs move with game time.
 constexpr double kFirstRetry = 0.1;
 constexpr double kLongestRetry = 2;
@@ -137,11 +140,11 @@ SqliteStore::~SqliteStore() {
     if (!pending_.empty() && db_ != nullptr) {
         // A lock is only ever held for a while (another copy of the game writing, or syncing under a
         // loaded disk), and SQLite's busy wait lets a busy writer take it again and again: giving up
-        // after one wait would drop changes the game was told were made. Only a failure that waiting
-        // cannot mend (full disk, read-only file) ends the tries.
+        // after one wait would drop changes the game was told were made. A failure that waiting cannot
+        // mend (full disk, read-only file) ends the tries, and so does a lock held for half a minute.
         sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
         bool told = false;
-        for (;;) {
+        for (int tries = 0; tries < kCloseTries; ++tries) {
             writeRetryAt_ = 0;
             Flush();
             if (pending_.empty() || !Busy(lastError_)) break;
