@@ -17,6 +17,7 @@
 #include "app/app.h"
 #include "app/headless.h"
 #include "game/game_controller.h"
+#include "services/admob_controller.h"
 #include "ui/dialog_controller.h"
 
 namespace {
@@ -59,6 +60,12 @@ class Player {
         if (dialog != nullptr && !Shown(*dialog)) return;  // still opening or closing
         int scene = engine_.scenes().current();
         if (engine_.scenes().loadPending()) return;
+        // A house-advert card over the screen: the player reads it and closes it.
+        auto* adverts = quiz::AdmobController::instance;
+        if (adverts != nullptr && adverts->ShowingInterstitialAd()) {
+            if (After(0.8)) Click("adCloseButton");
+            return;
+        }
         if (scene == 0) return OnHome(dialog);
         if (scene == 1) return OnPlay(dialog);
     }
