@@ -43,21 +43,29 @@ int main(int argc, char** argv) try {
         "prefs.sqlite3";
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::cerr << "qlprofile: cannot open " << file << ": " << sqlite3_errmsg(db) << "\n";
-        sqlite3_close(db);
-        return 2;
-    }
-    sqlite3_busy_timeout(db, 5000);
     std::string verdict;
-    sqlite3_exec(
-        db, "PRAGMA integrity_check",
-        [](void* out, int, char** values, char**) {
-            auto& text = *static_cast<std::string*>(out);
-            text += (text.empty() ? "" : "; ") + std::string(values[0] != nullptr ? values[0] : "NULL");
-            return 0;
-        },
-        &verdict, nullptr);
+    // Read-only first; a profile left by a copy that was killed has a write-ahead log to recover, which
+    // takes write access: the check then opens it as the game does on its next start.
+    for (int flags : {SQLITE_OPEN_READONLY, SQLITE_OPEN_READWRITE}) {
+        sqlite3_close(db);
+        db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            std::cerr << "qlprofile: cannot open " << file << ": " << sqlite3_errmsg(db) << "\n";
+            sqlite3_close(db);
+            return 2;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        verdict.clear();
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                auto& text = *static_cast<std::string*>(out);
+                text += (text.empty() ? "" : "; ") + std::string(values[0] != nullptr ? values[0] : "NULL");
+                return 0;
+            },
+            &verdict, nullptr);
+        if (!verdict.empty() || sqlite3_extended_errcode(db) != SQLITE_READONLY_RECOVERY) break;
+    }
     if (verdict.empty()) verdict = sqlite3_errmsg(db);
     std::cout << "integrity " << verdict << "\n";
 
