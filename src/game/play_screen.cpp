@@ -299,7 +299,8 @@ void BuildContinue(Node& parent) {
     engine::BindKeys(b.Button("yesButton", "ContinueButton", {0.28f, 0.88f}, {370, 140}),
                      {"return", "space"});
     b.Button("closeButton", "GiveUp", {0.72f, 0.88f}, {370, 140}, ui::kSecondaryButton);
-    b.Button("reportButton", "ReportButton", {0.85f, 0.04f}, {220, 80}, ui::kSecondaryButton);
+    // Beside the ruby, the one place inside the frame that no text or button of the dialog takes.
+    b.Button("reportButton", "ReportButton", {0.8f, 0.285f}, {220, 80}, ui::kSecondaryButton);
     auto& dialog = b.Finish<ContinueDialog>();
     dialog.videoButton = &rewarded;
     dialog.messText = &head;
