@@ -367,6 +367,9 @@ void BuildEndGame(Node& parent, const PlayScreenData& data) {
     dialog.victoryOverlayColor = data.victoryOverlayColor;
     dialog.enableEscape = false;
     dialog.closeIfClickOutside = false;
+    // The result is the player's moment (a victory with its confetti): no advert over it; the period
+    // is left untouched, so the next dialog that allows one may bring it.
+    dialog.enableAd = false;
 }
 
 void BuildLeaveGame(Node& parent) {
