@@ -280,9 +280,9 @@ void BuildContinue(Node& parent) {
     // Or a video for free: the button, or the time until the next one.
     Node& video = panel.AddChild("continueVideo");
     video.SetAnchor({0.5f, 0.7f});
-    video.SetSize({700, 130});
+    video.SetSize({760, 130});
     auto& videoButton =
-        ui::AddButton(video, "continueVideoButton", "ContinueWithVideo", {0.5f, 0.5f}, {640, 120});
+        ui::AddButton(video, "continueVideoButton", "ContinueWithVideo", {0.5f, 0.5f}, {720, 120});
     auto& rewarded = videoButton.node().Add<RewardedVideoButton>();
     rewarded.adType = "rewarded_video_continue";
     Node& wait = video.AddChild("continueVideoTimer");

@@ -241,6 +241,19 @@ TEST_P(TextsFit, EveryTextFitsItsWidgetAtTheDesignSize) {
                                                                : ", breaking \"" + layout.brokenWord + "\"");
     };
     EachText(root, [&](Text& text) { check(text, text.text()); });
+    // A button's label keeps clear of the button's rounded ends, however long the words of the language.
+    EachText(root, [&](Text& text) {
+        const Node& label = text.node();
+        const Node* button = label.parent();
+        if (text.text().empty() || label.name() != "label" || button == nullptr ||
+            button->Get<engine::Button>() == nullptr)
+            return;
+        engine::Vec2 outer = button->RectSize();
+        Layout layout = LayOut(fonts, text, text.text(), box(text));
+        float side = (outer.x - static_cast<float>(layout.extent.x)) / 2;
+        EXPECT_GE(side, outer.y * 0.25f) << PathOf(label) << ": \"" << text.text() << "\" leaves " << side
+                                         << " at each side of " << outer.x << "×" << outer.y;
+    });
     for (const RuntimeTexts& entry : TextsSetWhileRunning()) {
         Node* node = FindPath(root, entry.path);
         auto* widget = node != nullptr ? node->Get<Text>() : nullptr;
