@@ -100,7 +100,7 @@ std::vector<std::string> Sentences(std::string_view list) {
     std::vector<std::string> out;
     std::string entry;
     std::istringstream in{std::string(list)};
-    while (std::getline(in, entry, '|')) out.push_back("\u201C" + entry + "\u201D");
+    while (std::getline(in, entry, '|')) out.push_back(entry);
     return out;
 }
 
@@ -157,8 +157,8 @@ std::vector<RuntimeTexts> TextsSetWhileRunning() {
                     Translate("Thankyou")}});
     std::vector<std::string> help = Sentences(Translate("ExpertHelpA"));
     for (auto& sentence : Sentences(Translate("ExpertHelpB"))) help.push_back(sentence);
-    help.push_back("\u201C" + TranslateFormat("ExpertPlainAnswer", {quiz::AnswerLetter(3)}) + "\u201D");
-    help.push_back("\u201C" + Translate("ExpertPlainUnknown") + "\u201D");
+    help.push_back(TranslateFormat("ExpertPlainAnswer", {quiz::AnswerLetter(3)}));
+    help.push_back(Translate("ExpertPlainUnknown"));
     out.push_back({"ExpertAnswer/Panel/helpText", help});
     out.push_back(
         {"ExpertAnswer/Panel/portrait/answerBadge/answerText",
