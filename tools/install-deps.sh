@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3 locales
   libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
+  xvfb x11-utils x11-apps xdotool
 )
 # A locale with a decimal comma: stored numbers must read back the same under it.
 test_locale="de_DE.UTF-8"

@@ -128,7 +128,8 @@ void ExpertAnswerDialog::InitAnswer(const ExpertInfo& ex) {
     }
     helpAnswer = help.helpAnswer;
     hasHelp = help.hasHelp;
-    if (helpText != nullptr) helpText->SetText("\u201C" + help.helpText + "\u201D");
+    // As the phrase file writes it: each language has its own quotation marks, if any.
+    if (helpText != nullptr) helpText->SetText(help.helpText);
     if (answerText != nullptr) answerText->SetText(hasHelp ? AnswerLetter(helpAnswer - 1) : std::string());
     if (answerBadge != nullptr) answerBadge->SetActive(hasHelp);
 }

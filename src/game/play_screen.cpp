@@ -280,9 +280,9 @@ void BuildContinue(Node& parent) {
     // Or a video for free: the button, or the time until the next one.
     Node& video = panel.AddChild("continueVideo");
     video.SetAnchor({0.5f, 0.7f});
-    video.SetSize({700, 130});
+    video.SetSize({760, 130});
     auto& videoButton =
-        ui::AddButton(video, "continueVideoButton", "ContinueWithVideo", {0.5f, 0.5f}, {640, 120});
+        ui::AddButton(video, "continueVideoButton", "ContinueWithVideo", {0.5f, 0.5f}, {720, 120});
     auto& rewarded = videoButton.node().Add<RewardedVideoButton>();
     rewarded.adType = "rewarded_video_continue";
     Node& wait = video.AddChild("continueVideoTimer");
@@ -299,7 +299,8 @@ void BuildContinue(Node& parent) {
     engine::BindKeys(b.Button("yesButton", "ContinueButton", {0.28f, 0.88f}, {370, 140}),
                      {"return", "space"});
     b.Button("closeButton", "GiveUp", {0.72f, 0.88f}, {370, 140}, ui::kSecondaryButton);
-    b.Button("reportButton", "ReportButton", {0.85f, 0.04f}, {220, 80}, ui::kSecondaryButton);
+    // Beside the ruby, the one place inside the frame that no text or button of the dialog takes.
+    b.Button("reportButton", "ReportButton", {0.8f, 0.285f}, {220, 80}, ui::kSecondaryButton);
     auto& dialog = b.Finish<ContinueDialog>();
     dialog.videoButton = &rewarded;
     dialog.messText = &head;
@@ -366,6 +367,9 @@ void BuildEndGame(Node& parent, const PlayScreenData& data) {
     dialog.victoryOverlayColor = data.victoryOverlayColor;
     dialog.enableEscape = false;
     dialog.closeIfClickOutside = false;
+    // The result is the player's moment (a victory with its confetti): no advert over it; the period
+    // is left untouched, so the next dialog that allows one may bring it.
+    dialog.enableAd = false;
 }
 
 void BuildLeaveGame(Node& parent) {

@@ -95,8 +95,9 @@ class Window::Loop {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (!InitLibraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return false;
+        // Opened in a window and then made full screen, as F11 does: a window created full screen on a
+        // desktop without a window manager keeps its windowed size while SDL draws for the display's.
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // The first window fits the part of the screen that panels leave free, in the game's shape, so
         // that every button can be reached on a small laptop screen.
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -127,6 +128,7 @@ class Window::Loop {
             SDL_SetWindowPosition(window_, place.x, place.y);
         }
         place_.Opened(window_);
+        if (options_.fullscreen) EnterFullscreen(window_);
         if (!CreateRenderer()) return false;
         ShowBackdrop();
         return true;

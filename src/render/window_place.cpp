@@ -18,6 +18,24 @@ bool IsFullscreen(SDL_Window* window) {
 }
 }  // namespace
 
+bool EnterFullscreen(SDL_Window* window) {
+    // Full screen is a request to the window manager. Without one (a bare X server) nobody answers: the
+    // window keeps its size while SDL takes it for the display's and lays the frames out for that, so
+    // only a strip of them shows. Covering the display first makes the window fill it either way; a
+    // manager that honours the request sizes it as it likes, and says so.
+    int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        platform::LogError(std::string("window: cannot change full screen: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void WindowPlaceKeeper::Opened(SDL_Window* window) {
     // A window that opens full screen goes back to the default size, centred.
     SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
@@ -33,10 +51,7 @@ void WindowPlaceKeeper::Restore(SDL_Window* window, const WindowPlace& saved, bo
             SDL_SetWindowPosition(window, saved.x, saved.y);
         }
     }
-    if (saved.fullscreen && !IsFullscreen(window) &&
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        platform::LogError(std::string("window: cannot change full screen: ") + SDL_GetError());
-    }
+    if (saved.fullscreen && !IsFullscreen(window)) EnterFullscreen(window);
 }
 
 void WindowPlaceKeeper::Changed(SDL_Window* window) {
@@ -53,16 +68,17 @@ void WindowPlaceKeeper::Changed(SDL_Window* window) {
 }
 
 void WindowPlaceKeeper::ToggleFullscreen(SDL_Window* window) {
-    bool full = IsFullscreen(window);
-    if (!full) Changed(window);
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (!IsFullscreen(window)) {
+        Changed(window);
+        EnterFullscreen(window);
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, 0) != 0) {
         platform::LogError(std::string("window: cannot change full screen: ") + SDL_GetError());
         return;
     }
-    if (full) {
-        SDL_SetWindowSize(window, windowed_.width, windowed_.height);
-        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
-    }
+    SDL_SetWindowSize(window, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
 }
 
 WindowPlace WindowPlaceKeeper::Current(SDL_Window* window) const {

@@ -11,6 +11,8 @@ namespace render {
 
 // F11, or Enter with Alt held.
 bool IsFullscreenKey(const SDL_KeyboardEvent& key);
+// Makes the window fill its display, with or without a window manager to ask; logs a refusal.
+bool EnterFullscreen(SDL_Window* window);
 
 class WindowPlaceKeeper {
   public:

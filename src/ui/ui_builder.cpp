@@ -1,5 +1,7 @@
 #include "ui/ui_builder.h"
 
+#include <algorithm>
+
 #include "engine/keyboard.h"
 #include "ui/ok_dialog.h"
 #include "ui/on_off_switch.h"
@@ -47,8 +49,10 @@ engine::Button& AddButton(Node& parent, std::string name, std::string phrase, Ve
     node.Add<engine::Image>(std::move(sprite));
     auto& button = node.Add<engine::Button>();
     if (!phrase.empty()) {
+        // Clear of the rounded ends: a text that reaches into them looks jammed against the rim.
         Node& label = node.AddChild("label");
         label.Stretch(12);
+        label.SetSize({-2 * std::max(12.0f, size.y * kButtonLabelInset), -24});
         auto& text = label.Add<engine::Text>(std::string(), size.y * 0.36f, gold ? kDarkText : kNavy);
         text.SetFont(engine::FontRole::Bold);
         text.SetWrap(false);

@@ -46,6 +46,8 @@ engine::Image& AddPicture(engine::Node& node, std::string sprite, engine::Color 
 // A text child named `name` at `anchor` of its parent, bound to `phrase` unless that is empty.
 engine::Text& AddText(engine::Node& parent, std::string name, std::string phrase, engine::Vec2 anchor,
                       engine::Vec2 size, float fontSize = 48, engine::Color color = kLightText);
+// The space a button's label keeps from each end, as a share of the button's height.
+inline constexpr float kButtonLabelInset = 0.3f;
 // A button child named `name` with a sprite and a "label" text bound to `phrase` (none when empty).
 engine::Button& AddButton(engine::Node& parent, std::string name, std::string phrase, engine::Vec2 anchor,
                           engine::Vec2 size = {360, 130}, std::string sprite = kPrimaryButton);

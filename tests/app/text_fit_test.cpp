@@ -100,7 +100,7 @@ std::vector<std::string> Sentences(std::string_view list) {
     std::vector<std::string> out;
     std::string entry;
     std::istringstream in{std::string(list)};
-    while (std::getline(in, entry, '|')) out.push_back("\u201C" + entry + "\u201D");
+    while (std::getline(in, entry, '|')) out.push_back(entry);
     return out;
 }
 
@@ -157,8 +157,8 @@ std::vector<RuntimeTexts> TextsSetWhileRunning() {
                     Translate("Thankyou")}});
     std::vector<std::string> help = Sentences(Translate("ExpertHelpA"));
     for (auto& sentence : Sentences(Translate("ExpertHelpB"))) help.push_back(sentence);
-    help.push_back("\u201C" + TranslateFormat("ExpertPlainAnswer", {quiz::AnswerLetter(3)}) + "\u201D");
-    help.push_back("\u201C" + Translate("ExpertPlainUnknown") + "\u201D");
+    help.push_back(TranslateFormat("ExpertPlainAnswer", {quiz::AnswerLetter(3)}));
+    help.push_back(Translate("ExpertPlainUnknown"));
     out.push_back({"ExpertAnswer/Panel/helpText", help});
     out.push_back(
         {"ExpertAnswer/Panel/portrait/answerBadge/answerText",
@@ -241,6 +241,19 @@ TEST_P(TextsFit, EveryTextFitsItsWidgetAtTheDesignSize) {
                                                                : ", breaking \"" + layout.brokenWord + "\"");
     };
     EachText(root, [&](Text& text) { check(text, text.text()); });
+    // A button's label keeps clear of the button's rounded ends, however long the words of the language.
+    EachText(root, [&](Text& text) {
+        const Node& label = text.node();
+        const Node* button = label.parent();
+        if (text.text().empty() || label.name() != "label" || button == nullptr ||
+            button->Get<engine::Button>() == nullptr)
+            return;
+        engine::Vec2 outer = button->RectSize();
+        Layout layout = LayOut(fonts, text, text.text(), box(text));
+        float side = (outer.x - static_cast<float>(layout.extent.x)) / 2;
+        EXPECT_GE(side, outer.y * 0.25f) << PathOf(label) << ": \"" << text.text() << "\" leaves " << side
+                                         << " at each side of " << outer.x << "×" << outer.y;
+    });
     for (const RuntimeTexts& entry : TextsSetWhileRunning()) {
         Node* node = FindPath(root, entry.path);
         auto* widget = node != nullptr ? node->Get<Text>() : nullptr;

@@ -52,6 +52,25 @@ TEST_F(Continue, TwoContinuesAfterWrongAnswersThenTheThirdWrongAnswerShowsTheSol
     EXPECT_TRUE(game.Showing(DialogType::EndGame));
 }
 
+TEST_F(Continue, TheReportButtonLiesInsideThePanelsFrameClearOfEveryOtherWidget) {
+    AnswerWrong();
+    ASSERT_TRUE(game.Showing(DialogType::Continue));
+    game.Advance(1.0);  // fully open
+    engine::Node* panel = game.Find("Continue/Panel");
+    engine::Node* report = game.Find("Continue/Panel/reportButton");
+    ASSERT_TRUE(panel != nullptr && report != nullptr);
+    engine::Rect inside = panel->ScreenRect();
+    constexpr float kFrame = 40;  // the panel's rim and the gold line inside it
+    inside = {inside.x + kFrame, inside.y + kFrame, inside.w - 2 * kFrame, inside.h - 2 * kFrame};
+    engine::Rect button = report->ScreenRect();
+    EXPECT_EQ(button.Intersect(inside), button) << "the button reaches over the frame";
+    for (const auto& child : panel->children()) {
+        if (child.get() == report || !child->activeInHierarchy()) continue;
+        EXPECT_EQ(button.Intersect(child->ScreenRect()).w * button.Intersect(child->ScreenRect()).h, 0)
+            << "the button covers " << child->name();
+    }
+}
+
 TEST_F(Continue, AfterFiftyFiftyAWrongAnswerGoesStraightToTheSolution) {
     c().remainAnswerCount = 2;  // as the fifty-fifty lifeline leaves it
     AnswerWrong();

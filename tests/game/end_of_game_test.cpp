@@ -9,7 +9,9 @@
 #include "game/tenths.h"
 #include "records/const.h"
 #include "records/user_level.h"
+#include "services/admob_controller.h"
 #include "support/play_harness.h"
+#include "ui/c_utils.h"
 
 namespace quiz {
 namespace {
@@ -310,6 +312,17 @@ TEST(EndGameDialog, AWonGameShowsTheVictoryLookAndCountsTheWin) {
     EXPECT_EQ(game.analytics->Count("Winner"), 1);
     EXPECT_TRUE(Music::muted());
     EXPECT_TRUE(game.game().interactable);
+}
+
+TEST(EndGameDialog, NoInterstitialComesOverTheResultAndItsTurnIsLeftForTheNextDialog) {
+    PlayHarness game;
+    AdmobController::instance->adsEnabled = true;
+    game.Open();
+    game.ClimbTo(16);
+    ASSERT_TRUE(game.Showing(DialogType::EndGame));
+    game.Advance(2.0);  // long after it finished opening
+    EXPECT_FALSE(AdmobController::instance->ShowingInterstitialAd());
+    EXPECT_EQ(CUtils::GetActionTime("show_ads"), 0) << "no advert shown, so none is due to wait its period";
 }
 
 TEST(EndGameDialog, ReplayStakesTheSameBetAgainOrFallsBackToTheLowestAndStartsANewGameASecondLater) {

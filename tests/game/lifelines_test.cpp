@@ -14,6 +14,7 @@
 #include "platform/desktop/json_localization.h"
 #include "records/user_level.h"
 #include "support/play_harness.h"
+#include "ui/phrases.h"
 
 namespace quiz {
 namespace {
@@ -490,7 +491,10 @@ TEST_F(Lifeline, TheChosenExpertNamesTheAnswerAndItsPortraitStaysOnItUntilTheNex
     std::string letter = ExpertAnswerDialog::GetAnswerText(c().question.correctAnswer);
     EXPECT_EQ(game.TextOf("answerText"), letter);
     EXPECT_EQ(game.TextOf("expertNameText"), "Rufus Penhallow");
-    EXPECT_FALSE(game.TextOf("helpText").empty());
+    std::string said = game.TextOf("helpText");
+    EXPECT_FALSE(said.empty());
+    EXPECT_NE(Translate("ExpertHelpA").find(said), std::string::npos)
+        << "one sentence as the phrase has it: " << said;
     EXPECT_TRUE(c().countdown.running());
     game.Click("ExpertAnswer/Panel/okButton");
     game.Settle();
@@ -578,8 +582,8 @@ TEST_F(BrokenPhrases, ExpertsSpeakPlainSentencesAndTheLogSaysSoOnce) {
         game.Click("expertItem0");
         game.Settle();
         std::string letter = game.TextOf("answerText");
-        EXPECT_EQ(game.TextOf("helpText"), letter.empty() ? "\u201CI don't know this one.\u201D"
-                                                          : "\u201CI would say " + letter + ".\u201D");
+        EXPECT_EQ(game.TextOf("helpText"),
+                  letter.empty() ? "I don't know this one." : "I would say " + letter + ".");
         game.Click("ExpertAnswer/Panel/okButton");
         game.Settle();
     }
