@@ -218,14 +218,14 @@ class SamplesStream final : public SdlAudio::Stream {
 bool DecodeWav(const std::string& bytes, int outChannels, int outRate, std::vector<std::int16_t>& out,
                std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &data, &length) == nullptr) {
+    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &wav, &data, &length) == nullptr) {
         error = SDL_GetError();
         return false;
     }
-    bool ok = Convert(spec.format, spec.channels, spec.freq, data, length, outChannels, outRate, out, error);
+    bool ok = Convert(wav.format, wav.channels, wav.freq, data, length, outChannels, outRate, out, error);
     SDL_FreeWAV(data);
     return ok;
 }
