@@ -82,15 +82,7 @@ SDL_Rect Renderer::Collect(engine::Node& node, const engine::Placement& parent, 
         Item item{&node, p, ToPixels(p.screen), {0, 0, 0, 0}};
         bool draws = false;
         for (auto& component : node.components()) {
-            if (auto* image = dynamic_cast<engine::Image*>(component.get())) {
-                draws = true;
-                // What is on screen stays cached, even where this frame repaints nothing.
-                SDL_Rect clip = ToPixels(p.clip);
-                if (!image->sprite().empty() && SDL_HasIntersection(&item.rect, &clip)) {
-                    Raster raster = RasterFor(*image, item);
-                    sprites_.Touch(image->sprite(), raster.w, raster.h);
-                }
-            }
+            if (dynamic_cast<engine::Image*>(component.get()) != nullptr) draws = true;
             if (auto* text = dynamic_cast<engine::Text*>(component.get())) {
                 item.textRect = TextRect(*text, p, item.rect);
                 draws = true;
@@ -118,6 +110,25 @@ SDL_Rect Renderer::Draw(engine::Node& root, bool everything) {
     nextBounds_.clear();
     nextBounds_.reserve(bounds_.size() + 16);
     Collect(root, engine::Placement{}, root.parent() == nullptr);
+    // Whatever lies under a picture that hides the whole window is neither drawn nor kept. When such a
+    // cover appears, what it hides is let go before anything of it is rasterised, as on a screen change.
+    std::size_t first = TopCover();
+    const engine::Node* cover = first < items_.size() ? items_[first].node : nullptr;
+    if (cover != nullptr && cover != cover_) dropPending_ = true;
+    cover_ = cover;
+    if (cover == nullptr) first = 0;
+    // What is on screen stays cached, even where this frame repaints nothing.
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        SDL_Rect clip = ToPixels(item.placement.clip);
+        if (!SDL_HasIntersection(&item.rect, &clip)) continue;
+        for (auto& component : item.node->components()) {
+            auto* image = dynamic_cast<engine::Image*>(component.get());
+            if (image == nullptr || image->sprite().empty()) continue;
+            Raster raster = RasterFor(*image, item);
+            sprites_.Touch(image->sprite(), raster.w, raster.h);
+        }
+    }
     // Before anything new is rasterised, so that a screen that is gone and the one that replaces it are
     // never held at once.
     if (dropPending_) {
@@ -152,7 +163,8 @@ SDL_Rect Renderer::Draw(engine::Node& root, bool everything) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(sdl_, &area);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    for (auto& item : items_) {
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const Item& item = items_[i];
         SDL_Rect reach = Union(item.rect, item.textRect);
         if (!SDL_HasIntersection(&reach, &area)) continue;
         SDL_Rect clip = Intersection(ToPixels(item.placement.clip), area);
@@ -232,8 +244,7 @@ Renderer::Raster Renderer::RasterFor(const engine::Image& image, const Item& ite
     return raster;
 }
 
-void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& item) {
-    const engine::Placement& p = item.placement;
+SDL_Color Renderer::ImageColor(engine::Node& node, const engine::Image& image, float alpha) {
     engine::Color color = image.color();
     if (auto* button = node.Get<engine::Button>()) {
         engine::Color tint = !button->IsInteractableNow() ? button->disabledTint
@@ -241,7 +252,38 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& i
                                                           : engine::Color::White();
         color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
     }
-    SDL_Color c = ToSdl(color, p.alpha);
+    return ToSdl(color, alpha);
+}
+
+// Drawn as DrawImage draws it, the item's picture overwrites every pixel of the window: a full-opacity
+// plain rectangle, or a sprite with no transparent pixel copied without blending.
+bool Renderer::IsCover(const Item& item) {
+    SDL_Rect output{0, 0, outputW_, outputH_};
+    SDL_Rect clip = ToPixels(item.placement.clip);
+    if (output.w <= 0 || output.h <= 0) return false;
+    if (Intersection(clip, output).w != output.w || Intersection(clip, output).h != output.h) return false;
+    for (auto& component : item.node->components()) {
+        auto* image = dynamic_cast<engine::Image*>(component.get());
+        if (image == nullptr || image->fillMethod() != engine::FillMethod::None) continue;
+        if (ImageColor(*item.node, *image, item.placement.alpha).a != 255) continue;
+        Raster raster = RasterFor(*image, item);
+        SDL_Rect covered = Intersection(raster.dst, output);
+        if (covered.w != output.w || covered.h != output.h) continue;
+        if (image->sprite().empty() || sprites_.KnownOpaque(image->sprite(), raster.w, raster.h)) return true;
+    }
+    return false;
+}
+
+std::size_t Renderer::TopCover() {
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        if (IsCover(items_[i])) return i;
+    }
+    return items_.size();
+}
+
+void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& item) {
+    const engine::Placement& p = item.placement;
+    SDL_Color c = ImageColor(node, image, p.alpha);
     if (c.a == 0) return;
     float amount = image.fillMethod() == engine::FillMethod::None ? 1.0f : image.fillAmount();
     if (amount <= 0) return;

@@ -72,6 +72,12 @@ class Renderer {
         int h;
     };
     bool UpdateLayout();
+    // The image's colour as drawn: its own, tinted as its button is, at the placement's opacity.
+    static SDL_Color ImageColor(engine::Node& node, const engine::Image& image, float alpha);
+    // Whether the item's picture hides everything drawn before it in the whole window.
+    bool IsCover(const Item& item);
+    // The index in items_ of the last item that hides the whole window (items_.size() when none does).
+    std::size_t TopCover();
     Raster RasterFor(const engine::Image& image, const Item& item);
     // Frees the text textures not drawn in the last `frames` draws; returns the bytes freed.
     std::size_t DropTexts(std::uint64_t frames);
@@ -94,6 +100,8 @@ class Renderer {
     std::vector<Item> items_;
     bool drawnOnce_ = false;
     bool dropPending_ = false;
+    // The node whose picture hid the whole window in the last draw, if any.
+    const engine::Node* cover_ = nullptr;
     float scale_ = 0.5f;
     SDL_FPoint offset_{0, 0};
     int outputW_ = 0;

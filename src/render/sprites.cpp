@@ -330,7 +330,12 @@ SDL_Texture* SpriteCache::Get(SDL_Renderer* renderer, const std::string& name, i
     }
     if (entry.texture != nullptr) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        if (opaque) opaque_.insert(entry.texture);
+        if (opaque) {
+            opaque_.insert(entry.texture);
+            knownOpaque_.insert(key);
+        } else {
+            knownOpaque_.erase(key);
+        }
     }
     textures_[key] = entry;
     return entry.texture;

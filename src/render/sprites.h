@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -37,6 +38,11 @@ class SpriteCache {
     void Touch(const std::string& name, int w, int h);
     // Whether a texture from Get has no transparent pixel (it can then be copied without blending).
     bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
+    // Whether the sprite at w×h was found to have no transparent pixel when it was last rasterised, even
+    // if its texture has been dropped since (false when it never was rasterised at that size).
+    bool KnownOpaque(const std::string& name, int w, int h) const {
+        return knownOpaque_.count(std::make_tuple(name, w, h)) != 0;
+    }
     // The sprite's own size (from the file), or 0×0 when unknown.
     SDL_Point NaturalSize(const std::string& name);
 
@@ -66,6 +72,7 @@ class SpriteCache {
     std::map<std::string, SDL_Point> natural_;
     std::map<std::string, bool> missing_;
     std::unordered_set<SDL_Texture*> opaque_;
+    std::set<std::tuple<std::string, int, int>> knownOpaque_;
     std::uint64_t frame_ = 0;
 };
 

@@ -234,6 +234,60 @@ TEST(Renderer, APictureOnScreenStaysCachedWhileOnlyOtherThingsAreRepainted) {
     EXPECT_EQ(canvas.renderer.sprites().textureCount(), 2u);  // background and box; not the gone one
 }
 
+// Every pixel of two canvases that differs.
+int Differing(const Canvas& a, const Canvas& b) {
+    int differing = 0;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 108; ++x) {
+            SDL_Color p = a.At(x * 10.0f + 5, y * 10.0f + 5), q = b.At(x * 10.0f + 5, y * 10.0f + 5);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
+        }
+    }
+    return differing;
+}
+
+TEST(Renderer, WhatAWholeWindowCoverHidesIsLetGoAndComesBackWhenItGoes) {
+    // A screen, then a card over all of it: translucent (a dim), an opaque picture seen before (an
+    // advert card on the home screen's background), a plain opaque colour; then the card goes.
+    engine::Engine engine;
+    FullScreen(engine, "background");
+    auto& box = engine.root().AddChild("box");
+    box.SetSize({400, 100});
+    box.Add<engine::Image>("answer_button");
+    auto& card = engine.root().AddChild("card");
+    card.Stretch();
+    auto& picture = card.Add<engine::Image>("", engine::Color::Black(0.65f));
+    auto& label = card.AddChild("label");
+    label.SetSize({600, 120});
+    label.Add<engine::Image>("white", engine::Color::Hex(0xF5C542));
+    Canvas canvas;
+    canvas.Draw(engine);
+    EXPECT_EQ(canvas.renderer.sprites().textureCount(), 3u);  // under a dim everything is still drawn
+    EXPECT_GT(canvas.At(540, 960).b, 0);
+
+    picture.SetSprite("background");
+    picture.SetColor(engine::Color::White());
+    canvas.Draw(engine);
+    EXPECT_EQ(canvas.renderer.sprites().textureCount(), 2u);  // the card's background and its label
+    EXPECT_GT(canvas.At(540, 960).r, 200);                    // the label on top
+
+    picture.SetSprite("");
+    picture.SetColor(engine::Color::Hex(0x204060));
+    canvas.Draw(engine);
+    canvas.renderer.DropUnused();  // at rest: the background under the card is not on screen either
+    EXPECT_EQ(canvas.renderer.sprites().textureCount(), 1u);
+    SDL_Color under = canvas.At(540, 1500);
+    EXPECT_EQ(under.r, 0x20);
+    EXPECT_EQ(under.b, 0x60);
+
+    card.SetActive(false);
+    canvas.Draw(engine);
+    Canvas whole;
+    whole.renderer.Draw(engine.root(), true);
+    SDL_RenderPresent(whole.sdl);
+    EXPECT_EQ(Differing(canvas, whole), 0);
+}
+
 TEST(Renderer, APictureClippedAwayEntirelyIsNeitherRasterisedNorDrawn) {
     engine::Engine engine;
     auto& view = engine.root().AddChild("view");
