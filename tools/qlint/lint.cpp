@@ -22,6 +22,7 @@
 #include "platform/trim.h"
 #include "questions/question_file.h"
 #include "records/prefs.h"
+#include "records/utf16.h"
 #include "render/fonts.h"
 
 namespace qlint {
@@ -125,24 +126,6 @@ Kind KindOf(char32_t cp) {
     return Kind::Letter;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // For finding repeats: case, quotes and apostrophes, punctuation and runs of white space do not make a
 // question different. The words of the text in lower case, one space apart. Text that is not valid
 // UTF-8 is compared as it stands (it is a fault of its own).
@@ -168,7 +151,7 @@ std::string Normalised(std::string_view text) {
         }
         if (space && !out.empty()) out.push_back(' ');
         space = false;
-        AppendUtf8(out, Lower(cp));
+        quiz::AppendUtf8(Lower(cp), out);
     }
     return out;
 }
