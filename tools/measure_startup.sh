@@ -20,15 +20,7 @@ for tool in tools/window/window_probe tools/window/bare_window quizladder; do
   [[ -x $build/$tool ]] || { echo "$0: no $build/$tool (make build)" >&2; exit 2; }
 done
 
-n=90
-while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-work=$(mktemp -d)
-Xvfb ":$n" -screen 0 "${screen}x24" -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
-[[ -e /tmp/.X11-unix/X$n ]] || { echo "$0: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$n"
+source "$(dirname "$0")/virtual_display.sh"
 
 # A profile that has started once and has its language, as a returning player's has.
 "$build/quizladder" --headless --profile "$work/profile" --lang English --script /dev/null
