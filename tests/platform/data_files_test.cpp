@@ -48,6 +48,16 @@ TEST(ReadRegularFile, ReadsRegularFilesUpToTheCapAndRefusesEverythingElse) {
     EXPECT_EQ(*ReadRegularFile(d / "ten", 10).text, "0123456789");
 }
 
+TEST(ReadRegularFile, HoldsAFileInNoMoreMemoryThanItsSize) {
+    // Music and pictures stay in memory as read: a string grown to find the end would hold twice that.
+    support::TempDir dir;
+    Write(dir.path() / "clip", std::string(200000, 'x'));
+    auto file = ReadRegularFile(dir.path() / "clip", 1u << 20);
+    ASSERT_TRUE(file.text) << file.why;
+    EXPECT_EQ(file.text->size(), 200000u);
+    EXPECT_LT(file.text->capacity(), 200000u + 4096);
+}
+
 TEST(ReadRegularFile, AFileWithoutASizeIsStillCutAtTheCap) {
     // Files of /proc report no size and are read to their end; the cap holds there too.
     EXPECT_EQ(ReadRegularFile("/proc/self/maps", 16).fault, ReadFault::TooLarge);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -41,24 +43,27 @@ FileText ReadRegularFile(const std::filesystem::path& file, std::uintmax_t maxBy
     if (!S_ISREG(info.st_mode)) return Fault(ReadFault::NotRegular, "not a regular file");
     std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return Fault(ReadFault::TooLarge, tooLarge);
-    std::string text;
-    text.resize(static_cast<std::size_t>(info.st_size));
+    // Read into exactly the size the file says it has; whether it has grown since is asked with a small
+    // buffer of its own, so that a file that has not (nearly all) is not held in a string twice its size.
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t have = 0;
-    // The file may grow while it is read: read one byte past the cap at most, to notice.
+    std::array<char, 4096> more{};
     for (;;) {
-        if (have == text.size()) {
-            if (text.size() > maxBytes) return Fault(ReadFault::TooLarge, tooLarge);
-            text.resize(std::min<std::uintmax_t>(maxBytes + 1, text.size() + 4096 + text.size() / 2));
-        }
-        ssize_t n = read(fd.get(), text.data() + have, text.size() - have);
+        bool full = have == text.size();
+        // The file may grow while it is read: read one byte past the cap at most, to notice.
+        std::size_t room =
+            full ? static_cast<std::size_t>(std::min<std::uintmax_t>(more.size(), maxBytes + 1 - have))
+                 : text.size() - have;
+        ssize_t n = read(fd.get(), full ? more.data() : text.data() + have, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             return Fault(ReadFault::Unreadable, std::strerror(errno));
         }
         if (n == 0) break;
+        if (full) text.append(more.data(), static_cast<std::size_t>(n));
         have += static_cast<std::size_t>(n);
+        if (have > maxBytes) return Fault(ReadFault::TooLarge, tooLarge);
     }
-    if (have > maxBytes) return Fault(ReadFault::TooLarge, tooLarge);
     text.resize(have);
     return {std::move(text), ReadFault::None, {}};
 }
