@@ -11,7 +11,9 @@
 // the main thread; the speech calls may come from any thread.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/speech.h"
@@ -32,6 +34,10 @@ class Audio : public SpeechSink {
     // any other clip is decoded once, ahead. The bytes are kept for as long as the device lives. A clip
     // that cannot be decoded plays as silence, with one log line.
     virtual AudioClip Load(std::string bytes, bool stream) = 0;
+    // A stream whose file is read by `read` each time it starts playing and let go when it stops, so that
+    // of all the tracks only the one playing is in memory. One that cannot be read plays as silence, with
+    // one log line.
+    virtual AudioClip LoadStream(std::function<std::optional<std::string>()> read) = 0;
 
     virtual void Play(AudioChannel channel, AudioClip clip, bool loop) = 0;
     virtual void Stop(AudioChannel channel) = 0;

@@ -57,6 +57,9 @@ class SpeechSink {
     virtual void ClearSpeech() = 0;
     // True from the first queued sample until the last one has been played.
     virtual bool IsSpeaking() = 0;
+    // Seconds of queued speech not heard yet, while the queue is being played out; 0 while nothing
+    // drains it (no device, or paused). A speech engine keeps only a little ahead of it.
+    virtual double QueuedSeconds() { return 0; }
 };
 
 }  // namespace platform

@@ -64,7 +64,8 @@ void Tell(std::string_view name, float volume) {
 }
 
 // The clip files of one group of screen data ("music", "buttons", "effects"), loaded on the device in
-// the order of `names`; a name without a file gets no clip, and the missing ones are logged once.
+// the order of `names`; a name without a file gets no clip, and the missing ones are logged once. A
+// track's file is read only when it starts playing (the device logs one it cannot read).
 template <std::size_t N>
 void LoadClips(std::string_view group, const std::array<std::string_view, N>& names, bool stream,
                std::array<platform::AudioClip, N>& clips) {
@@ -85,12 +86,18 @@ void LoadClips(std::string_view group, const std::array<std::string_view, N>& na
             auto it = files->find(std::string(names[i]));
             if (it != files->end() && it->is_string()) file = &*it;
         }
+        if (file != nullptr && stream) {
+            // A track is read when it starts playing: only the one playing is in memory.
+            clips[i] = device->LoadStream(
+                [name = file->get<std::string>()] { return platform::ReadResource(name); });
+            continue;
+        }
         auto bytes = file != nullptr ? platform::ReadResource(file->get<std::string>()) : std::nullopt;
         if (!bytes) {
             missing += (missing.empty() ? "" : ", ") + std::string(names[i]);
             continue;
         }
-        clips[i] = device->Load(std::move(*bytes), stream);
+        clips[i] = device->Load(std::move(*bytes), false);
     }
     if (!missing.empty()) platform::LogError("audio: no clip for " + std::string(group) + " " + missing);
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -250,6 +251,34 @@ TEST_F(EspeakSpeechTest, LoudVoicesStayUnderFullScaleAndQuietOnesAreHeard) {
         EXPECT_GT(std::sqrt(sum / double(pcm.size() - from)), 0.04 * 32767) << c.voice;
         from = pcm.size();
     }
+}
+
+// A long reading is synthesised a little ahead of the ear, not held whole; while nothing plays it out
+// (the game in the background) synthesis is not held up.
+TEST_F(EspeakSpeechTest, SynthesisKeepsASecondAheadOfWhatIsHeardAndRunsFreeWhilePaused) {
+    Mixer mixer;
+    ASSERT_TRUE(mixer.audio->isOpen());
+    EspeakSpeech speech(mixer.audio);
+    std::string voice = Start(speech);
+    for (int i = 0; i < 6; ++i)
+        speech.speak("This sentence is one of many that the host would read for a very long time", voice,
+                     "en", "us", 1.0f, true);
+    double most = 0;
+    auto until = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < until) {
+        most = std::max(most, mixer.audio->QueuedSeconds());
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_GT(most, 0.5) << "synthesis keeps ahead";
+    EXPECT_LT(most, 1.3) << "but not by the whole reading (some 25 s)";
+    EXPECT_FALSE(speech.WaitUntilSynthesised(0.5));
+
+    mixer.audio->SetPaused(true);
+    EXPECT_EQ(mixer.audio->QueuedSeconds(), 0);
+    EXPECT_TRUE(speech.WaitUntilSynthesised(30)) << "nothing plays out: the rest is queued at once";
+    mixer.audio->SetPaused(false);
+    EXPECT_GT(mixer.audio->QueuedSeconds(), 10);
+    speech.stop();
 }
 
 TEST_F(EspeakSpeechTest, StopDuringALongQueueSilencesTheMixerWithinOneBuffer) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,8 @@ class AudioOutputTest : public ::testing::Test {
     }
 
     // The loudest sample of the next `frames` frames the device is given, after two buffers that may
-    // have been mixed before the last call.
-    double PeakOfNext(std::size_t frames = 4096) {
+    // have been mixed before the last call. Unless `stereo`, what sounds is mono: both sides alike.
+    double PeakOfNext(std::size_t frames = 4096, bool stereo = false) {
         std::mutex mutex;
         std::condition_variable done;
         std::vector<std::int16_t> got;
@@ -107,7 +108,12 @@ class AudioOutputTest : public ::testing::Test {
         audio->SetTap(nullptr);
         EXPECT_EQ(got.size(), wanted) << "the device stopped mixing";
         int peak = 0;
-        for (std::int16_t s : got) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        std::size_t sides = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(got[i])));
+            sides += i % 2 == 0 && got[i] != got[i + 1] ? 1 : 0;
+        }
+        EXPECT_TRUE(stereo || sides == 0) << "a mono clip is heard alike on both sides";
         return peak / 32768.0;
     }
     void Advance(double seconds) {
@@ -182,8 +188,8 @@ TEST_F(AudioOutputTest, MusicSwitchedOffStopsAtOnceAndComesBackWithTheCurrentPha
 }
 
 TEST_F(AudioOutputTest, EffectsAreDecodedWhenPlayedAndOnlyABudgetOfTheirSamplesIsKept) {
-    // Every effect is a two-second clip: 352,800 bytes once decoded for the stereo device.
-    constexpr std::size_t kEffectBytes = std::size_t{2} * 44100 * 2 * 2;
+    // Every effect is a two-second mono clip: 176,400 bytes once decoded, kept mono.
+    constexpr std::size_t kEffectBytes = std::size_t{2} * 44100 * 2;
     EXPECT_EQ(audio->keptSampleBytes(), 0u) << "nothing decoded before it plays";
     const Sound::Others effects[] = {Sound::Others::Win, Sound::Others::Applause, Sound::Others::Victory,
                                      Sound::Others::GameOver, Sound::Others::Warning5s};
@@ -230,13 +236,20 @@ TEST_F(AudioOutputTest, OggVorbisClipsAreDecodedAheadOrStreamedAndAStreamLoops) 
     ASSERT_FALSE(shortClip.empty());
     platform::AudioClip effect = audio->Load(shortClip, false);
     audio->Play(platform::AudioChannel::Effects, effect, false);
-    EXPECT_NEAR(static_cast<double>(audio->keptSampleBytes()), 0.9 * 44100 * 2 * 2, 2 * 2 * 64.0);
+    EXPECT_NEAR(static_cast<double>(audio->keptSampleBytes()), 0.9 * 44100 * 2, 2 * 64.0) << "kept mono";
     EXPECT_GT(PeakOfNext(), 0.05);
     audio->Stop(platform::AudioChannel::Effects);
 
-    platform::AudioClip music = audio->Load(ShippedClip("music_home.ogg"), true);
+    // A track is read when it starts, not when it is loaded, and again when it starts anew.
+    int reads = 0;
+    platform::AudioClip music = audio->LoadStream([&]() -> std::optional<std::string> {
+        ++reads;
+        return ShippedClip("music_home.ogg");
+    });
+    EXPECT_EQ(reads, 0);
     audio->Play(platform::AudioChannel::Music, music, true);
-    EXPECT_GT(PeakOfNext(), 0.05) << "the stereo track as it is decoded";
+    EXPECT_EQ(reads, 1);
+    EXPECT_GT(PeakOfNext(4096, true), 0.05) << "the stereo track as it is decoded";
 
     platform::AudioClip stream = audio->Load(shortClip, true);
     audio->Play(platform::AudioChannel::Music, stream, true);
@@ -252,13 +265,15 @@ TEST_F(AudioOutputTest, OggVorbisClipsAreDecodedAheadOrStreamedAndAStreamLoops) 
 TEST_F(AudioOutputTest, AClipThatIsNoSoundPlaysAsSilenceWithOneLogLine) {
     platform::AudioClip effect = audio->Load("OggS but nothing after", false);
     platform::AudioClip music = audio->Load("neither kind", true);
+    platform::AudioClip gone = audio->LoadStream([] { return std::optional<std::string>(); });
     for (int i = 0; i < 3; ++i) {
         audio->Play(platform::AudioChannel::Effects, effect, false);
         audio->Play(platform::AudioChannel::Music, music, true);
+        audio->Play(platform::AudioChannel::Music, gone, true);
     }
     EXPECT_EQ(PeakOfNext(), 0);
     EXPECT_FALSE(audio->IsPlaying(platform::AudioChannel::Music));
-    EXPECT_EQ(profile.log->Errors().size(), 2u);
+    EXPECT_EQ(profile.log->Errors().size(), 3u);
 }
 
 // The player's own rules, which hold with or without a device.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/log.h"
@@ -21,6 +22,7 @@ namespace {
 
 // The callback gets samples this many milliseconds at a time: short, so the first words sound early.
 constexpr int kBufferMilliseconds = 40;
+constexpr double kAheadSeconds = 1.0;
 constexpr std::size_t kSilenceChunk = 1024;
 // The level. Some espeak-ng voices (Vietnamese most) clip at its own normal loudness (100), so it makes
 // them quieter, and the samples are brought back up by kGain; the peaks that would then come near full
@@ -327,6 +329,13 @@ int EspeakSpeech::SynthCallback(short* samples, int count, void* /*events*/) {
 }
 
 bool EspeakSpeech::Deliver(const std::int16_t* samples, std::size_t count, std::uint64_t generation) {
+    // Synthesis runs many times faster than speech is heard: it keeps at most kAheadSeconds ahead of the
+    // ear, so that a long reading (a question and its four answers, some 12 s) is never held whole in
+    // memory. A stop ends the wait at once.
+    while (sink_->QueuedSeconds() > kAheadSeconds) {
+        if (generation != generation_.load()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     std::lock_guard lock(pushMutex_);
     if (generation != generation_.load()) return false;
     sink_->PushSpeech(samples, count, sampleRate_);

@@ -90,12 +90,19 @@ class OggStream final : public SdlAudio::Stream {
   public:
     OggStream(const std::string& bytes, int outChannels, int outRate)
         : file_{&bytes, 0}, outChannels_(outChannels), outRate_(outRate) {}
+    // A stream that holds its file's bytes itself, for as long as it plays.
+    OggStream(std::string&& bytes, int outChannels, int outRate)
+        : owned_(std::move(bytes)), file_{&owned_, 0}, outChannels_(outChannels), outRate_(outRate) {}
     ~OggStream() override {
         if (converter_ != nullptr) SDL_FreeAudioStream(converter_);
         if (open_) ov_clear(&vorbis_);
     }
     OggStream(const OggStream&) = delete;
     OggStream& operator=(const OggStream&) = delete;
+
+    // Before Open: a mono clip is decoded mono, whatever the device's channels.
+    void KeepMono() { keepMono_ = true; }
+    int channels() const { return outChannels_; }
 
     bool Open(std::string& error) {
         ov_callbacks callbacks{&MemoryFile::Read, &MemoryFile::Seek, nullptr, &MemoryFile::Tell};
@@ -110,6 +117,7 @@ class OggStream final : public SdlAudio::Stream {
             error = "no stream information";
             return false;
         }
+        if (keepMono_ && info->channels == 1) outChannels_ = 1;
         if (info->channels != outChannels_ || info->rate != outRate_) {
             converter_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
                                             static_cast<int>(info->rate), AUDIO_S16SYS,
@@ -184,10 +192,12 @@ class OggStream final : public SdlAudio::Stream {
         }
     }
 
+    std::string owned_;
     MemoryFile file_;
     OggVorbis_File vorbis_{};
     bool open_ = false;
     bool ended_ = false;
+    bool keepMono_ = false;
     int outChannels_;
     int outRate_;
     SDL_AudioStream* converter_ = nullptr;
@@ -215,8 +225,8 @@ class SamplesStream final : public SdlAudio::Stream {
     std::size_t position_ = 0;
 };
 
-bool DecodeWav(const std::string& bytes, int outChannels, int outRate, std::vector<std::int16_t>& out,
-               std::string& error) {
+bool DecodeWav(const std::string& bytes, int& outChannels, bool keepMono, int outRate,
+               std::vector<std::int16_t>& out, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_AudioSpec wav{};
     Uint8* data = nullptr;
@@ -225,19 +235,24 @@ bool DecodeWav(const std::string& bytes, int outChannels, int outRate, std::vect
         error = SDL_GetError();
         return false;
     }
+    if (keepMono && wav.channels == 1) outChannels = 1;
     bool ok = Convert(wav.format, wav.channels, wav.freq, data, length, outChannels, outRate, out, error);
     SDL_FreeWAV(data);
     return ok;
 }
 
-// Every clip is Ogg Vorbis or WAV; anything else cannot be decoded.
-bool DecodeClip(const std::string& bytes, int outChannels, int outRate, std::vector<std::int16_t>& out,
-                std::string& error) {
+// Every clip is Ogg Vorbis or WAV; anything else cannot be decoded. With `keepMono`, a mono clip stays
+// mono and `outChannels` says so.
+bool DecodeClip(const std::string& bytes, int& outChannels, bool keepMono, int outRate,
+                std::vector<std::int16_t>& out, std::string& error) {
     if (StartsWith(bytes, "OggS")) {
         OggStream ogg(bytes, outChannels, outRate);
-        return ogg.Open(error) && ogg.DecodeAll(out, error);
+        if (keepMono) ogg.KeepMono();
+        bool ok = ogg.Open(error) && ogg.DecodeAll(out, error);
+        outChannels = ogg.channels();
+        return ok;
     }
-    if (StartsWith(bytes, "RIFF")) return DecodeWav(bytes, outChannels, outRate, out, error);
+    if (StartsWith(bytes, "RIFF")) return DecodeWav(bytes, outChannels, keepMono, outRate, out, error);
     error = "neither Ogg Vorbis nor WAV";
     return false;
 }
@@ -333,14 +348,16 @@ SdlAudio::Samples SdlAudio::SamplesOf(Clip& clip) {
     if (clip.stream || clip.broken) return nullptr;
     clip.lastUse = ++uses_;
     if (clip.samples == nullptr) {
-        std::vector<std::int16_t> samples;
+        Pcm pcm;
+        int channels = channels_;
         std::string error;
-        if (!DecodeClip(clip.bytes, channels_, frequency_, samples, error)) {
+        if (!DecodeClip(clip.bytes, channels, true, frequency_, pcm.samples, error)) {
             clip.broken = true;
             LogError("audio: a clip cannot be decoded: " + error);
             return nullptr;
         }
-        clip.samples = std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
+        pcm.channels = static_cast<std::size_t>(channels);
+        clip.samples = std::make_shared<const Pcm>(std::move(pcm));
         TrimSamples();
     }
     return clip.samples;
@@ -348,13 +365,23 @@ SdlAudio::Samples SdlAudio::SamplesOf(Clip& clip) {
 
 std::unique_ptr<SdlAudio::Stream> SdlAudio::StreamOf(Clip& clip) {
     if (!clip.stream || clip.broken) return nullptr;
+    std::optional<std::string> read;
+    if (clip.read && !(read = clip.read())) {
+        clip.broken = true;
+        LogError("audio: a track's file cannot be read");
+        return nullptr;
+    }
     std::string error;
-    if (StartsWith(clip.bytes, "OggS")) {
-        auto ogg = std::make_unique<OggStream>(clip.bytes, channels_, frequency_);
+    const std::string& bytes = read ? *read : clip.bytes;
+    if (StartsWith(bytes, "OggS")) {
+        // The bytes read for this play go with the decoder and are let go with it.
+        auto ogg = read ? std::make_unique<OggStream>(std::move(*read), channels_, frequency_)
+                        : std::make_unique<OggStream>(bytes, channels_, frequency_);
         if (ogg->Open(error)) return ogg;
     } else {
         std::vector<std::int16_t> samples;
-        if (DecodeClip(clip.bytes, channels_, frequency_, samples, error))
+        int channels = channels_;
+        if (DecodeClip(bytes, channels, false, frequency_, samples, error))
             return std::make_unique<SamplesStream>(std::move(samples), channels_);
     }
     clip.broken = true;
@@ -365,7 +392,7 @@ std::unique_ptr<SdlAudio::Stream> SdlAudio::StreamOf(Clip& clip) {
 std::size_t SdlAudio::keptSampleBytes() const {
     std::size_t kept = 0;
     for (const Clip& clip : clips_) {
-        if (clip.samples != nullptr) kept += clip.samples->size() * 2;
+        if (clip.samples != nullptr) kept += clip.samples->samples.size() * 2;
     }
     return kept;
 }
@@ -381,7 +408,7 @@ void SdlAudio::TrimSamples() {
     std::vector<Clip*> byUse;
     for (Clip& clip : clips_) {
         if (clip.samples == nullptr) continue;
-        kept += clip.samples->size() * 2;
+        kept += clip.samples->samples.size() * 2;
         byUse.push_back(&clip);
     }
     std::sort(byUse.begin(), byUse.end(),
@@ -391,7 +418,7 @@ void SdlAudio::TrimSamples() {
     for (std::size_t i = 0; kept > kKeptSampleBytes && i + 1 < byUse.size(); ++i) {
         Clip& old = *byUse[i];
         if (Sounding(old.samples)) continue;
-        kept -= old.samples->size() * 2;
+        kept -= old.samples->samples.size() * 2;
         old.samples.reset();
     }
 }
@@ -400,6 +427,13 @@ AudioClip SdlAudio::Load(std::string bytes, bool stream) {
     Clip& clip = clips_.emplace_back();
     clip.bytes = std::move(bytes);
     clip.stream = stream;
+    return static_cast<AudioClip>(clips_.size());
+}
+
+AudioClip SdlAudio::LoadStream(std::function<std::optional<std::string>()> read) {
+    Clip& clip = clips_.emplace_back();
+    clip.read = std::move(read);
+    clip.stream = true;
     return static_cast<AudioClip>(clips_.size());
 }
 
@@ -530,12 +564,13 @@ void SdlAudio::ApplyState() {
     }
     for (AudioChannel channel : {AudioChannel::Music, AudioChannel::Effects, AudioChannel::Second})
         ApplyVolume(channel);
-    if (paused_) SetPaused(true);
+    SetPaused(paused_);
 }
 
 void SdlAudio::SetPaused(bool paused) {
     paused_ = paused;
     if (state_ != State::Open) return;
+    speechDrains_ = !paused;
     std::lock_guard lock(mixMutex_);
     mixPaused_ = paused;
 }
@@ -562,6 +597,15 @@ bool SdlAudio::IsSpeaking() {
     return !speech_.empty();
 }
 
+double SdlAudio::QueuedSeconds() {
+    if (!speechDrains_) return 0;
+    std::lock_guard lock(speechMutex_);
+    double seconds = speech_.empty() ? 0 : -speechPosition_ / speech_.front().rate;
+    for (const SpeechSegment& segment : speech_)
+        seconds += static_cast<double>(segment.samples.size()) / segment.rate;
+    return seconds;
+}
+
 void SdlAudio::SetSpeechVolume(float volume) {
     speechVolume_ = MixerVolume(volume, false);
 }
@@ -583,25 +627,35 @@ void SdlAudio::Mix(std::int16_t* out, std::size_t frames) {
     std::fill_n(mixBuffer_.begin(), samples, 0);
     if (!mixPaused_) {
         MixMusic(mixBuffer_.data(), frames);
-        MixVoice(secondVoice_, secondVolume_, mixBuffer_.data(), samples);
-        for (Voice& voice : effectVoices_) MixVoice(voice, effectsVolume_, mixBuffer_.data(), samples);
+        MixVoice(secondVoice_, secondVolume_, mixBuffer_.data(), frames);
+        for (Voice& voice : effectVoices_) MixVoice(voice, effectsVolume_, mixBuffer_.data(), frames);
         MixSpeech(mixBuffer_.data(), frames);
     }
     for (std::size_t i = 0; i < samples; ++i) out[i] = Clamp16(mixBuffer_[i]);
 }
 
-void SdlAudio::MixVoice(Voice& voice, int volume, std::int32_t* mix, std::size_t samples) {
-    std::size_t i = 0;
-    while (voice.active() && i < samples) {
-        const std::vector<std::int16_t>& from = *voice.samples;
-        std::size_t n = std::min(samples - i, from.size() - voice.position);
-        for (std::size_t k = 0; k < n; ++k) mix[i + k] += from[voice.position + k] * volume / kMaxVolume;
-        i += n;
-        voice.position += n;
-        if (voice.position >= from.size()) {
+void SdlAudio::MixVoice(Voice& voice, int volume, std::int32_t* mix, std::size_t frames) {
+    const auto channels = static_cast<std::size_t>(channels_);
+    std::size_t f = 0;  // frames mixed
+    while (voice.active() && f < frames) {
+        const std::vector<std::int16_t>& from = voice.samples->samples;
+        const std::size_t stride = voice.samples->channels;  // the clip's; 1 or the device's
+        std::size_t n = std::min(frames - f, (from.size() - voice.position) / stride);
+        if (stride == channels) {
+            for (std::size_t k = 0; k < n * channels; ++k)
+                mix[f * channels + k] += from[voice.position + k] * volume / kMaxVolume;
+        } else {
+            for (std::size_t k = 0; k < n; ++k) {
+                std::int32_t value = from[voice.position + k] * volume / kMaxVolume;
+                for (std::size_t c = 0; c < channels; ++c) mix[(f + k) * channels + c] += value;
+            }
+        }
+        f += n;
+        voice.position += n * stride;
+        if (n == 0 || voice.position + stride > from.size()) {
             voice.position = 0;
             // The clip keeps its own reference to the samples: nothing is freed on this thread.
-            if (!voice.loop || from.empty()) voice.samples.reset();
+            if (!voice.loop || from.size() < stride) voice.samples.reset();
         }
     }
 }

@@ -8,8 +8,8 @@
 // sound) and the speech queue. Everything it touches is guarded by one mutex, held by the main thread
 // only for short updates.
 //
-// A clip is kept as its file's bytes and decoded when it is played. Only the music track playing has a
-// decoder; an effect's samples (a few milliseconds to decode) are kept while a budget allows, the least
+// A clip is kept as its file's bytes and decoded when it is played; a track loaded with LoadStream is
+// read when it starts and let go when it stops. Only the music track playing has a decoder; an effect's samples (a few milliseconds to decode) are kept while a budget allows, the least
 // recently played going first, never one that is sounding. All effects decoded at once would hold some
 // 5 MB of samples.
 //
@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +35,7 @@ namespace platform::desktop {
 
 inline constexpr int kEffectVoices = 14;
 // Bytes of decoded effect samples kept for the next time they play.
-inline constexpr std::size_t kKeptSampleBytes = std::size_t{512} * 1024;
+inline constexpr std::size_t kKeptSampleBytes = std::size_t{256} * 1024;
 
 class SdlAudio final : public Audio {
   public:
@@ -65,6 +66,7 @@ class SdlAudio final : public Audio {
     void SetTap(Tap tap);
 
     AudioClip Load(std::string bytes, bool stream) override;
+    AudioClip LoadStream(std::function<std::optional<std::string>()> read) override;
     void Play(AudioChannel channel, AudioClip clip, bool loop) override;
     void Stop(AudioChannel channel) override;
     bool IsPlaying(AudioChannel channel) override;
@@ -75,6 +77,7 @@ class SdlAudio final : public Audio {
     void PushSpeech(const std::int16_t* samples, std::size_t count, int sampleRate) override;
     void ClearSpeech() override;
     bool IsSpeaking() override;
+    double QueuedSeconds() override;
     void SetSpeechVolume(float volume) override;
 
     // A source of frames in the device's format; Read returns fewer than asked at its end.
@@ -87,9 +90,16 @@ class SdlAudio final : public Audio {
 
   private:
     enum class State { Closed, Opening, Open, Failed };
-    using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
+    // An effect decoded at the device's rate: interleaved at its channels, or mono when the clip is (the
+    // mixer spreads it over every channel), at half the memory.
+    struct Pcm {
+        std::vector<std::int16_t> samples;
+        std::size_t channels = 1;
+    };
+    using Samples = std::shared_ptr<const Pcm>;
     struct Clip {
         std::string bytes;
+        std::function<std::optional<std::string>()> read;  // a stream read when it starts
         bool stream = false;
         Samples samples;      // an effect's, decoded
         bool broken = false;  // its bytes could not be decoded (logged once)
@@ -133,7 +143,7 @@ class SdlAudio final : public Audio {
 
     static void Callback(void* self, std::uint8_t* stream, int length);
     void Mix(std::int16_t* out, std::size_t frames);
-    void MixVoice(Voice& voice, int volume, std::int32_t* mix, std::size_t samples);
+    void MixVoice(Voice& voice, int volume, std::int32_t* mix, std::size_t frames);
     void MixMusic(std::int32_t* mix, std::size_t frames);
     void MixSpeech(std::int32_t* mix, std::size_t frames);
 
@@ -178,6 +188,7 @@ class SdlAudio final : public Audio {
     std::deque<SpeechSegment> speech_;
     double speechPosition_ = 0;  // in samples of the first segment, between two of them
     std::atomic<int> speechVolume_{128};
+    std::atomic<bool> speechDrains_{false};  // the device is open and not paused
 };
 
 }  // namespace platform::desktop
