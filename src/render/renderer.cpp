@@ -126,7 +126,7 @@ SDL_Rect Renderer::Draw(engine::Node& root, bool everything) {
             auto* image = dynamic_cast<engine::Image*>(component.get());
             if (image == nullptr || image->sprite().empty()) continue;
             Raster raster = RasterFor(*image, item);
-            sprites_.Touch(image->sprite(), raster.w, raster.h);
+            sprites_.Touch(image->sprite(), raster.w, raster.h, raster.band);
         }
     }
     // Before anything new is rasterised, so that a screen that is gone and the one that replaces it are
@@ -240,6 +240,13 @@ Renderer::Raster Renderer::RasterFor(const engine::Image& image, const Item& ite
         auto [w, h] = fit(p.local.w * scale_, p.local.h * scale_);
         raster.w = static_cast<int>(std::lround(w));
         raster.h = static_cast<int>(std::lround(h));
+    } else if (image.fillMethod() == engine::FillMethod::None && outputH_ > 0 && raster.h > outputH_ &&
+               raster.dst.y <= 0 && raster.dst.y + raster.dst.h >= outputH_) {
+        // A background reaching past the window's top and bottom: only the rows inside it are made and
+        // kept. (Only such a picture: one that moves across the edge would be made anew each frame.)
+        raster.band = {-raster.dst.y, outputH_};
+        raster.dst.y = 0;
+        raster.dst.h = outputH_;
     }
     return raster;
 }
@@ -269,7 +276,8 @@ bool Renderer::IsCover(const Item& item) {
         Raster raster = RasterFor(*image, item);
         SDL_Rect covered = Intersection(raster.dst, output);
         if (covered.w != output.w || covered.h != output.h) continue;
-        if (image->sprite().empty() || sprites_.KnownOpaque(image->sprite(), raster.w, raster.h)) return true;
+        if (image->sprite().empty() || sprites_.KnownOpaque(image->sprite(), raster.w, raster.h, raster.band))
+            return true;
     }
     return false;
 }
@@ -290,7 +298,7 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& i
     Raster raster = RasterFor(image, item);
     SDL_Rect dst = raster.dst;
     if (dst.w <= 0 || dst.h <= 0) return;
-    SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), raster.w, raster.h);
+    SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), raster.w, raster.h, raster.band);
     if (texture == nullptr) {
         if (!image.sprite().empty()) return;  // a missing sprite draws nothing (logged once)
         // No sprite: a plain rectangle in the image's colour.
@@ -320,8 +328,18 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& i
     }
     // While a scale animation runs, nearest sampling: smoothing a scaled, blended copy makes SDL build
     // a full-size intermediate picture on every frame. At rest the picture is drawn 1:1 anyway.
-    bool scaling = raster.w != dst.w || raster.h != dst.h;
+    bool scaling = raster.w != dst.w || (raster.band.h > 0 ? raster.band.h : raster.h) != dst.h;
     SDL_SetTextureScaleMode(texture, scaling ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (raster.band.h > 0) {
+        // A PNG comes whole: its rows of the band.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        if (th != raster.band.h) {
+            SDL_Rect src{0, raster.band.y * th / raster.h, tw, std::max(1, raster.band.h * th / raster.h)};
+            SDL_RenderCopy(sdl_, texture, &src, &dst);
+            return;
+        }
+    }
     SDL_RenderCopy(sdl_, texture, nullptr, &dst);
 }
 

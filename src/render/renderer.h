@@ -65,11 +65,13 @@ class Renderer {
         SDL_Rect rect;
         SDL_Rect textRect;
     };
-    // A picture's pixel size and where it lands.
+    // A picture's pixel size and where it lands: all of it, or the band of rows that shows when it is
+    // taller than the window (a background made for taller screens).
     struct Raster {
         SDL_Rect dst;
         int w;
         int h;
+        SpriteCache::Band band{};
     };
     bool UpdateLayout();
     // The image's colour as drawn: its own, tinted as its button is, at the placement's opacity.

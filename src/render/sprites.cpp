@@ -258,27 +258,28 @@ SDL_Point SpriteCache::NaturalSize(const std::string& name) {
     return size;
 }
 
-void SpriteCache::Touch(const std::string& name, int w, int h) {
-    if (auto it = textures_.find(std::make_tuple(name, w, h)); it != textures_.end())
+void SpriteCache::Touch(const std::string& name, int w, int h, Band band) {
+    if (auto it = textures_.find(std::make_tuple(name, w, h, Fitted(band, h))); it != textures_.end())
         it->second.lastUse = frame_;
 }
 
 SDL_Texture* SpriteCache::RasteriseSvg(SDL_Renderer* renderer, const std::string& svg, int w, int h,
-                                       bool& opaque) {
+                                       Band band, bool& opaque) {
     // Strip by strip straight into the texture: a picture never exists twice at full size, and the
     // bytes are turned into the layout the screen is blended from fastest.
+    if (band.h <= 0) band = {0, h};
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, band.h);
     if (texture == nullptr) return nullptr;
     constexpr int kStripBytes = 256 * 1024;
-    int strip = std::clamp(kStripBytes / (w * 4), 1, h);
+    int strip = std::clamp(kStripBytes / (w * 4), 1, band.h);
     opaque = true;
-    for (int y = 0; y < h; y += strip) {
-        int rows = std::min(strip, h - y);
-        std::optional<std::string> band = SizedSvg(svg, w, h, y, rows);
+    for (int y = band.y; y < band.y + band.h; y += strip) {
+        int rows = std::min(strip, band.y + band.h - y);
+        std::optional<std::string> sized = SizedSvg(svg, w, h, y, rows);
         SDL_Surface* surface = nullptr;
-        if (band) {
-            if (SDL_RWops* rw = SDL_RWFromConstMem(band->data(), static_cast<int>(band->size()))) {
+        if (sized) {
+            if (SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()))) {
                 surface = IMG_LoadSizedSVG_RW(rw, w, rows);
                 SDL_RWclose(rw);
             }
@@ -297,16 +298,17 @@ SDL_Texture* SpriteCache::RasteriseSvg(SDL_Renderer* renderer, const std::string
             return nullptr;
         }
         opaque = opaque && AllOpaque(surface);
-        SDL_Rect rect{0, y, w, rows};
+        SDL_Rect rect{0, y - band.y, w, rows};
         SDL_UpdateTexture(texture, &rect, surface->pixels, surface->pitch);
         SDL_FreeSurface(surface);
     }
     return texture;
 }
 
-SDL_Texture* SpriteCache::Get(SDL_Renderer* renderer, const std::string& name, int w, int h) {
+SDL_Texture* SpriteCache::Get(SDL_Renderer* renderer, const std::string& name, int w, int h, Band band) {
     if (w <= 0 || h <= 0 || name.empty()) return nullptr;
-    auto key = std::make_tuple(name, w, h);
+    band = Fitted(band, h);
+    auto key = std::make_tuple(name, w, h, band);
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUse = frame_;
         return it->second.texture;
@@ -318,7 +320,7 @@ SDL_Texture* SpriteCache::Get(SDL_Renderer* renderer, const std::string& name, i
     if (missing_.count(name) != 0) {
         // logged once
     } else if (file.text && file.svg) {
-        entry.texture = RasteriseSvg(renderer, *file.text, w, h, opaque);
+        entry.texture = RasteriseSvg(renderer, *file.text, w, h, band, opaque);
         if (entry.texture == nullptr) Missing(name, IMG_GetError());
     } else if (!file.text) {
         Missing(name, file.why);

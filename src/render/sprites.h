@@ -24,24 +24,33 @@ std::optional<std::string> SizedSvg(std::string_view svg, int w, int h, int band
 // alone; 0×0 when it declares none.
 SDL_Point SvgNaturalSize(std::string_view svg);
 
+// A part of a picture: rows y … y + h − 1 of it at the size it is drawn; h 0 is the whole.
+struct SpriteBand {
+    int y = 0;
+    int h = 0;
+    auto operator<=>(const SpriteBand&) const = default;
+};
+
 class SpriteCache {
   public:
+    using Band = SpriteBand;
     explicit SpriteCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    // The sprite rasterised at w×h pixels for `renderer`; null when it does not exist or fails to load
-    // (logged once per name). Counts as a use in this frame.
-    SDL_Texture* Get(SDL_Renderer* renderer, const std::string& name, int w, int h);
+    // The sprite rasterised at w×h pixels for `renderer`, or only the band of it (a background taller
+    // than the window keeps only the rows that show); null when it does not exist or fails to load
+    // (logged once per name). Counts as a use in this frame. A PNG comes whole, at its own size.
+    SDL_Texture* Get(SDL_Renderer* renderer, const std::string& name, int w, int h, Band band = {});
     // Counts a use of the sprite at w×h in this frame without rasterising it.
-    void Touch(const std::string& name, int w, int h);
+    void Touch(const std::string& name, int w, int h, Band band = {});
     // Whether a texture from Get has no transparent pixel (it can then be copied without blending).
     bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
     // Whether the sprite at w×h was found to have no transparent pixel when it was last rasterised, even
     // if its texture has been dropped since (false when it never was rasterised at that size).
-    bool KnownOpaque(const std::string& name, int w, int h) const {
-        return knownOpaque_.count(std::make_tuple(name, w, h)) != 0;
+    bool KnownOpaque(const std::string& name, int w, int h, Band band = {}) const {
+        return knownOpaque_.count(std::make_tuple(name, w, h, Fitted(band, h))) != 0;
     }
     // The sprite's own size (from the file), or 0×0 when unknown.
     SDL_Point NaturalSize(const std::string& name);
@@ -64,15 +73,22 @@ class SpriteCache {
     };
     // The file at its own size (a PNG, or an SVG whose size cannot be set).
     SDL_Surface* Load(const std::string& name);
-    SDL_Texture* RasteriseSvg(SDL_Renderer* renderer, const std::string& svg, int w, int h, bool& opaque);
+    SDL_Texture* RasteriseSvg(SDL_Renderer* renderer, const std::string& svg, int w, int h, Band band,
+                              bool& opaque);
     void Missing(const std::string& name, const std::string& why);
     void Free(Entry& entry);
     std::filesystem::path folder_;
-    std::map<std::tuple<std::string, int, int>, Entry> textures_;
+    using Key = std::tuple<std::string, int, int, Band>;
+    // The band as kept: the whole picture for one that is all of it or does not lie inside it.
+    static Band Fitted(Band band, int h) {
+        bool part = band.y >= 0 && band.h > 0 && band.y + band.h <= h && band.h < h;
+        return part ? band : Band{};
+    }
+    std::map<Key, Entry> textures_;
     std::map<std::string, SDL_Point> natural_;
     std::map<std::string, bool> missing_;
     std::unordered_set<SDL_Texture*> opaque_;
-    std::set<std::tuple<std::string, int, int>> knownOpaque_;
+    std::set<Key> knownOpaque_;
     std::uint64_t frame_ = 0;
 };
 

@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "render/fonts.h"
+#include "render/sprites.h"
 #include "render/text_layout.h"
 #include "render/window.h"
 
@@ -286,6 +289,40 @@ TEST(Renderer, WhatAWholeWindowCoverHidesIsLetGoAndComesBackWhenItGoes) {
     whole.renderer.Draw(engine.root(), true);
     SDL_RenderPresent(whole.sdl);
     EXPECT_EQ(Differing(canvas, whole), 0);
+}
+
+TEST(Renderer, OfABackgroundTallerThanTheWindowOnlyTheRowsThatShowAreMadeAndKept) {
+    // The play screen's background is made for taller phones: 2340 units high, centred on the 1920.
+    engine::Engine engine;
+    auto& background = engine.root().AddChild("background");
+    background.SetSize({1080, 2340});
+    background.Add<engine::Image>("background_0");
+    Canvas canvas;
+    canvas.Draw(engine);
+    EXPECT_EQ(canvas.renderer.sprites().textureBytes(), std::size_t{108} * 192 * 4);
+
+    // The same rows as the whole picture made at its full height shows.
+    SDL_Surface* tall = SDL_CreateRGBSurfaceWithFormat(0, 108, 234, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(tall);
+    {
+        SpriteCache whole(QL_TEST_DATA_DIR "/sprites");
+        SDL_Texture* texture = whole.Get(sdl, "background_0", 108, 234);
+        ASSERT_NE(texture, nullptr);
+        SDL_RenderCopy(sdl, texture, nullptr, nullptr);
+        SDL_RenderPresent(sdl);
+    }
+    int worst = 0;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 108; ++x) {
+            SDL_Color p = canvas.At(x * 10.0f + 5, y * 10.0f + 5), q{};
+            Uint32 value = static_cast<const Uint32*>(tall->pixels)[(y + 21) * tall->pitch / 4 + x];
+            SDL_GetRGB(value, tall->format, &q.r, &q.g, &q.b);
+            worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    }
+    EXPECT_LE(worst, 6);  // the rasteriser's own anti-aliasing steps; a row off gives 11 or more
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(tall);
 }
 
 TEST(Renderer, APictureClippedAwayEntirelyIsNeitherRasterisedNorDrawn) {
