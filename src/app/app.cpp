@@ -1,6 +1,9 @@
 #include "app/app.h"
 
 #include <stdlib.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -142,6 +145,11 @@ bool IsOn(std::string_view value) {
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {
+#ifdef __GLIBC__
+    // One malloc arena for the whole game: its few threads (audio, speech, requests) allocate little,
+    // and an arena of their own each would hold on to what they freed.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     InstallPlatform();
     engine_ = std::make_unique<engine::Engine>();
     // What outlives every screen: the platform's pump and the dialog controller.
