@@ -192,7 +192,9 @@ void BuildPage(Node& content, std::size_t i) {
 BetDialog& BuildBetDialog(Node& parent) {
     ui::DialogBuilder b(parent, DialogType::Bet, kPanel);
     Node& panel = b.panel();
-    panel.Get<engine::Image>()->SetSprite("bet_panel");
+    auto& picture = *panel.Get<engine::Image>();
+    picture.SetSprite("bet_panel");
+    picture.SetSlicedEnds(72, 72);  // rounded off within 70 of its 960 units at each end
 
     auto& title = ui::AddText(panel, "title", "BetTitle", {0, 0}, {760, 110}, 66, ui::kGold);
     title.node().SetPosition({480, 100});

@@ -111,6 +111,7 @@ Image::Image(std::string sprite, Color color) : sprite_(std::move(sprite)) {
 void Image::SetSprite(std::string sprite) {
     if (sprite_ == sprite) return;
     sprite_ = std::move(sprite);
+    sliceLeft_ = sliceRight_ = 0;  // the ends were the old picture's
     Changed();
 }
 
@@ -128,6 +129,12 @@ void Image::SetFillMethod(FillMethod method) {
 
 void Image::SetPreserveAspect(bool preserve) {
     preserveAspect_ = preserve;
+    Changed();
+}
+
+void Image::SetSlicedEnds(float left, float right) {
+    sliceLeft_ = std::max(0.0f, left);
+    sliceRight_ = std::max(0.0f, right);
     Changed();
 }
 

@@ -90,12 +90,21 @@ class Image : public Graphic {
     // Keeps the sprite's aspect ratio inside the rectangle.
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool preserve);
+    // A panel alike all across its middle (rounded ends, colours that run downwards): its `left` and
+    // `right` ends, in the picture's own width units, are drawn as they are and one column between them
+    // is stretched over the rest, so that only the ends and that column are kept as pixels. A new
+    // sprite is drawn whole until its own ends are set.
+    void SetSlicedEnds(float left, float right);
+    float sliceLeft() const { return sliceLeft_; }
+    float sliceRight() const { return sliceRight_; }
 
   private:
     std::string sprite_;
     float fillAmount_ = 1;
     FillMethod fillMethod_ = FillMethod::None;
     bool preserveAspect_ = false;
+    float sliceLeft_ = 0;
+    float sliceRight_ = 0;
 };
 
 // Receives the pointer when a press starts on its node or a child without a nearer handler.

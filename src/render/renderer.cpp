@@ -126,7 +126,12 @@ SDL_Rect Renderer::Draw(engine::Node& root, bool everything) {
             auto* image = dynamic_cast<engine::Image*>(component.get());
             if (image == nullptr || image->sprite().empty()) continue;
             Raster raster = RasterFor(*image, item);
-            sprites_.Touch(image->sprite(), raster.w, raster.h, raster.band);
+            if (auto pieces = Slices(*image, raster)) {
+                for (const Piece& piece : *pieces)
+                    sprites_.Touch(image->sprite(), raster.w, raster.h, piece.band);
+            } else {
+                sprites_.Touch(image->sprite(), raster.w, raster.h, raster.band);
+            }
         }
     }
     // Before anything new is rasterised, so that a screen that is gone and the one that replaces it are
@@ -244,11 +249,29 @@ Renderer::Raster Renderer::RasterFor(const engine::Image& image, const Item& ite
                raster.dst.y <= 0 && raster.dst.y + raster.dst.h >= outputH_) {
         // A background reaching past the window's top and bottom: only the rows inside it are made and
         // kept. (Only such a picture: one that moves across the edge would be made anew each frame.)
-        raster.band = {-raster.dst.y, outputH_};
+        raster.band = {0, -raster.dst.y, 0, outputH_};
         raster.dst.y = 0;
         raster.dst.h = outputH_;
     }
     return raster;
+}
+
+std::optional<std::array<Renderer::Piece, 3>> Renderer::Slices(const engine::Image& image,
+                                                               const Raster& raster) {
+    if (image.sliceLeft() <= 0 && image.sliceRight() <= 0) return std::nullopt;
+    if (image.fillMethod() != engine::FillMethod::None || image.sprite().empty()) return std::nullopt;
+    SDL_Point natural = sprites_.NaturalSize(image.sprite());
+    if (natural.x <= 0 || raster.w <= 0 || raster.dst.w <= 0) return std::nullopt;
+    auto ends = [&](float units, int of) { return static_cast<int>(std::ceil(units / natural.x * of)); };
+    int left = ends(image.sliceLeft(), raster.w), right = ends(image.sliceRight(), raster.w);
+    int leftDst = ends(image.sliceLeft(), raster.dst.w), rightDst = ends(image.sliceRight(), raster.dst.w);
+    if (left + right + 1 >= raster.w || leftDst + rightDst >= raster.dst.w) return std::nullopt;
+    const SDL_Rect& d = raster.dst;
+    return std::array<Piece, 3>{
+        Piece{{0, 0, left, 0}, {d.x, d.y, leftDst, d.h}},
+        Piece{{left, 0, 1, 0}, {d.x + leftDst, d.y, d.w - leftDst - rightDst, d.h}},
+        Piece{{raster.w - right, 0, right, 0}, {d.x + d.w - rightDst, d.y, rightDst, d.h}},
+    };
 }
 
 SDL_Color Renderer::ImageColor(engine::Node& node, const engine::Image& image, float alpha) {
@@ -298,6 +321,24 @@ void Renderer::DrawImage(engine::Node& node, engine::Image& image, const Item& i
     Raster raster = RasterFor(image, item);
     SDL_Rect dst = raster.dst;
     if (dst.w <= 0 || dst.h <= 0) return;
+    if (auto pieces = Slices(image, raster)) {
+        // The ends at their own pixels, the middle column stretched (alike all across: no smoothing).
+        for (const Piece& piece : *pieces) {
+            SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), raster.w, raster.h, piece.band);
+            if (texture == nullptr) return;  // a missing sprite draws nothing (logged once)
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            bool opaque = c.a == 255 && sprites_.IsOpaque(texture);
+            SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            // A PNG comes whole: its columns of the piece.
+            SDL_Rect src{piece.band.x * tw / raster.w, 0, std::max(1, piece.band.w * tw / raster.w), th};
+            SDL_RenderCopy(sdl_, texture, tw == piece.band.w ? nullptr : &src, &piece.dst);
+        }
+        return;
+    }
     SDL_Texture* texture = sprites_.Get(sdl_, image.sprite(), raster.w, raster.h, raster.band);
     if (texture == nullptr) {
         if (!image.sprite().empty()) return;  // a missing sprite draws nothing (logged once)

@@ -4,8 +4,10 @@
 // group opacity and clipping. The logical 1080×1920 screen is letterboxed into the output.
 #include <SDL.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -81,6 +83,14 @@ class Renderer {
     // The index in items_ of the last item that hides the whole window (items_.size() when none does).
     std::size_t TopCover();
     Raster RasterFor(const engine::Image& image, const Item& item);
+    // A sliced image's three pieces (left end, the stretched middle column, right end): each its band of
+    // the picture at the raster's size and where it lands. None when the image is not sliced, is filled
+    // or is too narrow for its ends.
+    struct Piece {
+        SpriteBand band;
+        SDL_Rect dst;
+    };
+    std::optional<std::array<Piece, 3>> Slices(const engine::Image& image, const Raster& raster);
     // Frees the text textures not drawn in the last `frames` draws; returns the bytes freed.
     std::size_t DropTexts(std::uint64_t frames);
     SDL_Rect ToPixels(const engine::Rect& r) const;

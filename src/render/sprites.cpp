@@ -141,13 +141,11 @@ std::size_t TextureBytes(SDL_Texture* texture) {
 }
 }  // namespace
 
-std::optional<std::string> SizedSvg(std::string_view svg, int w, int h, int bandY, int bandH) {
+std::optional<std::string> SizedSvg(std::string_view svg, int w, int h, SpriteBand band) {
     auto tag = FindRoot(svg);
     if (!tag || w <= 0 || h <= 0) return std::nullopt;
-    if (bandH <= 0) {
-        bandY = 0;
-        bandH = h;
-    }
+    if (band.h <= 0) band.y = 0, band.h = h;
+    if (band.w <= 0) band.x = 0, band.w = w;
     // The picture's own coordinates: its viewBox, else its size.
     std::optional<std::array<double, 4>> view = ViewBox(Attribute(*tag, "viewBox"));
     if (!view && Attribute(*tag, "viewBox") != nullptr) return std::nullopt;
@@ -163,11 +161,12 @@ std::optional<std::string> SizedSvg(std::string_view svg, int w, int h, int band
             continue;
         out += ' ' + name + '=' + value;
     }
-    // Rows bandY … bandY + bandH of the picture stretched to w×h: the same scale, a window moved down.
+    // The band of the picture stretched to w×h: the same scale, a window moved across and down.
     std::ostringstream box;
     box.precision(10);
-    box << " viewBox=\"" << boxX << ' ' << boxY + boxH * bandY / h << ' ' << boxW << ' ' << boxH * bandH / h
-        << "\" width=\"" << w << "\" height=\"" << bandH << "\" preserveAspectRatio=\"none\"";
+    box << " viewBox=\"" << boxX + boxW * band.x / w << ' ' << boxY + boxH * band.y / h << ' '
+        << boxW * band.w / w << ' ' << boxH * band.h / h << "\" width=\"" << band.w << "\" height=\""
+        << band.h << "\" preserveAspectRatio=\"none\"";
     out += box.str();
     out += svg.substr(tag->close);
     return out;
@@ -259,7 +258,7 @@ SDL_Point SpriteCache::NaturalSize(const std::string& name) {
 }
 
 void SpriteCache::Touch(const std::string& name, int w, int h, Band band) {
-    if (auto it = textures_.find(std::make_tuple(name, w, h, Fitted(band, h))); it != textures_.end())
+    if (auto it = textures_.find(std::make_tuple(name, w, h, Fitted(band, w, h))); it != textures_.end())
         it->second.lastUse = frame_;
 }
 
@@ -267,24 +266,25 @@ SDL_Texture* SpriteCache::RasteriseSvg(SDL_Renderer* renderer, const std::string
                                        Band band, bool& opaque) {
     // Strip by strip straight into the texture: a picture never exists twice at full size, and the
     // bytes are turned into the layout the screen is blended from fastest.
-    if (band.h <= 0) band = {0, h};
+    if (band.h <= 0) band.y = 0, band.h = h;
+    if (band.w <= 0) band.x = 0, band.w = w;
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, band.h);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, band.w, band.h);
     if (texture == nullptr) return nullptr;
     constexpr int kStripBytes = 256 * 1024;
-    int strip = std::clamp(kStripBytes / (w * 4), 1, band.h);
+    int strip = std::clamp(kStripBytes / (band.w * 4), 1, band.h);
     opaque = true;
     for (int y = band.y; y < band.y + band.h; y += strip) {
         int rows = std::min(strip, band.y + band.h - y);
-        std::optional<std::string> sized = SizedSvg(svg, w, h, y, rows);
+        std::optional<std::string> sized = SizedSvg(svg, w, h, {band.x, y, band.w, rows});
         SDL_Surface* surface = nullptr;
         if (sized) {
             if (SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()))) {
-                surface = IMG_LoadSizedSVG_RW(rw, w, rows);
+                surface = IMG_LoadSizedSVG_RW(rw, band.w, rows);
                 SDL_RWclose(rw);
             }
         }
-        if (surface != nullptr && (surface->w < w || surface->h < rows)) {
+        if (surface != nullptr && (surface->w < band.w || surface->h < rows)) {
             SDL_FreeSurface(surface);
             surface = nullptr;
         }
@@ -298,7 +298,7 @@ SDL_Texture* SpriteCache::RasteriseSvg(SDL_Renderer* renderer, const std::string
             return nullptr;
         }
         opaque = opaque && AllOpaque(surface);
-        SDL_Rect rect{0, y - band.y, w, rows};
+        SDL_Rect rect{0, y - band.y, band.w, rows};
         SDL_UpdateTexture(texture, &rect, surface->pixels, surface->pitch);
         SDL_FreeSurface(surface);
     }
@@ -307,7 +307,7 @@ SDL_Texture* SpriteCache::RasteriseSvg(SDL_Renderer* renderer, const std::string
 
 SDL_Texture* SpriteCache::Get(SDL_Renderer* renderer, const std::string& name, int w, int h, Band band) {
     if (w <= 0 || h <= 0 || name.empty()) return nullptr;
-    band = Fitted(band, h);
+    band = Fitted(band, w, h);
     auto key = std::make_tuple(name, w, h, band);
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUse = frame_;

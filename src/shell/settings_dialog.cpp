@@ -63,7 +63,7 @@ Dropdown& AddLanguageList(ui::DialogBuilder& builder, float y) {
     engine::Node& list = panel.AddChild("languageList");
     list.SetAnchor({0.5f, 0.5f});
     list.SetSize({640, kEntryHeight * static_cast<float>(order.size()) + 36});
-    list.Add<engine::Image>("dialog_panel");
+    list.Add<engine::Image>("dialog_panel").SetSlicedEnds(72, 72);
     auto& dropdown = box.Add<Dropdown>();
     for (std::size_t i = 0; i < order.size(); ++i) {
         engine::Node& entry = list.AddChild("languageEntry" + std::to_string(i));

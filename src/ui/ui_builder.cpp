@@ -69,7 +69,8 @@ DialogBuilder::DialogBuilder(Node& parent, DialogType type, Vec2 panelSize)
     node_.Stretch();
     node_.Add<engine::Image>(std::string(), kDim);  // the dimmer takes presses outside the panel
     panel_.SetSize(panelSize);
-    panel_.Add<engine::Image>("dialog_panel");
+    // Its rim, border and top sheen round off within 66 of its 900 units at each end.
+    panel_.Add<engine::Image>("dialog_panel").SetSlicedEnds(72, 72);
 }
 
 engine::Text& DialogBuilder::Title(std::string phrase) {

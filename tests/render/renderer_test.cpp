@@ -325,6 +325,38 @@ TEST(Renderer, OfABackgroundTallerThanTheWindowOnlyTheRowsThatShowAreMadeAndKept
     SDL_FreeSurface(tall);
 }
 
+TEST(Renderer, ASlicedPanelKeepsOnlyItsEndsAndOneColumnAndLooksAsDrawnWhole) {
+    auto build = [](engine::Engine& engine, bool sliced) {
+        FullScreen(engine, "background");
+        auto& panel = engine.root().AddChild("panel");
+        panel.SetSize({900, 760});
+        auto& image = panel.Add<engine::Image>("dialog_panel");
+        if (sliced) image.SetSlicedEnds(72, 72);
+    };
+    engine::Engine slicedEngine, wholeEngine;
+    build(slicedEngine, true);
+    build(wholeEngine, false);
+    Canvas sliced, whole;
+    sliced.Draw(slicedEngine);
+    whole.Draw(wholeEngine);
+    const std::size_t background = std::size_t{108} * 192 * 4;
+    EXPECT_EQ(whole.renderer.sprites().textureBytes() - background, std::size_t{90} * 76 * 4);
+    // 72 of 900 units at 90 pixels: 8 pixels an end, and one column.
+    EXPECT_EQ(sliced.renderer.sprites().textureBytes() - background, std::size_t{8 + 1 + 8} * 76 * 4);
+    int worst = 0;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 108; ++x) {
+            SDL_Color p = sliced.At(x * 10.0f + 5, y * 10.0f + 5), q = whole.At(x * 10.0f + 5, y * 10.0f + 5);
+            worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    }
+    EXPECT_LE(worst, 6);
+
+    // A new picture on the image is drawn whole until its own ends are set.
+    slicedEngine.root().Find("panel")->Get<engine::Image>()->SetSprite("play_result_panel");
+    EXPECT_EQ(slicedEngine.root().Find("panel")->Get<engine::Image>()->sliceLeft(), 0);
+}
+
 TEST(Renderer, APictureClippedAwayEntirelyIsNeitherRasterisedNorDrawn) {
     engine::Engine engine;
     auto& view = engine.root().AddChild("view");
