@@ -46,8 +46,9 @@ class SpriteCache {
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // The sprite rasterised at w×h pixels for `renderer`, or only the band of it (a background taller
-    // than the window keeps only the rows that show, a sliced panel its ends and one column); null when it does not exist or fails to load
-    // (logged once per name). Counts as a use in this frame. A PNG comes whole, at its own size.
+    // than the window keeps only the rows that show, a sliced panel its ends and one column); null when
+    // it does not exist or fails to load (logged once per name). Counts as a use in this frame. A PNG
+    // comes whole, at its own size.
     SDL_Texture* Get(SDL_Renderer* renderer, const std::string& name, int w, int h, Band band = {});
     // Counts a use of the sprite at w×h in this frame without rasterising it.
     void Touch(const std::string& name, int w, int h, Band band = {});

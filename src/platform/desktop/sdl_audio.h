@@ -9,9 +9,10 @@
 // only for short updates.
 //
 // A clip is kept as its file's bytes and decoded when it is played; a track loaded with LoadStream is
-// read when it starts and let go when it stops. Only the music track playing has a decoder; an effect's samples (a few milliseconds to decode) are kept while a budget allows, the least
+// read when it starts and let go when it stops. Only the music track playing has a decoder; an effect's
+// samples (a few milliseconds to decode, mono as its file is) are kept while a budget allows, the least
 // recently played going first, never one that is sounding. All effects decoded at once would hold some
-// 5 MB of samples.
+// 2.5 MB of samples.
 //
 // Opening can take a while (a sound server that answers slowly), so it may run on a worker: calls made
 // before the device is open keep what the game asked for (the track, volumes, mutes) and it takes effect
