@@ -1,6 +1,7 @@
 #pragma once
 // The device clock (wall time), separate from the engine's game time. Headless runs move it by script.
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -15,6 +16,11 @@ class Clock {
 
 // The installed clock; with none installed, a clock that stands still (the desktop installs the real one).
 Clock& DeviceClock();
+
+// A moment as ISO 8601 UTC text to the second: "2026-12-24T03:41:57Z".
+std::string UtcText(std::int64_t unixSeconds);
+// The device clock's now, so.
+std::string DeviceUtcText();
 
 // A clock that stands still until moved: tests and headless runs.
 class ManualClock final : public Clock {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/clock.h"
+
 namespace platform::desktop {
 
 FileLog::FileLog(const std::filesystem::path& file, bool toStderr, std::uintmax_t maxBytes)
@@ -16,12 +18,8 @@ void FileLog::Write(LogLevel level, std::string_view line) {
     text.push_back('\n');
     if (toStderr_) std::fwrite(text.data(), 1, text.size(), stderr);
     if (!file_.IsOpen()) return;
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::size_t stampLength = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &utc);
-    file_.Append(std::string(stamp, stampLength) + text);
+    // Wall time, not the device clock: a log line says when it was written, even in a scripted run.
+    file_.Append(UtcText(std::time(nullptr)) + ' ' + text);
 }
 
 }  // namespace platform::desktop

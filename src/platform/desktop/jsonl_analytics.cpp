@@ -1,6 +1,5 @@
 #include "platform/desktop/jsonl_analytics.h"
 
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -8,16 +7,6 @@
 #include "platform/log.h"
 
 namespace platform::desktop {
-namespace {
-std::string UtcNow() {
-    auto seconds = static_cast<std::time_t>(DeviceClock().NowUnixSeconds());
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-}  // namespace
 
 JsonlAnalytics::JsonlAnalytics(std::filesystem::path file, std::uintmax_t maxBytes)
     : file_(std::move(file), maxBytes) {}
@@ -29,7 +18,7 @@ void JsonlAnalytics::LogEvent(std::string_view name, const AnalyticsParams& para
     for (const auto& [key, value] : params)
         std::visit([&, &key = key](const auto& v) { parameters[key] = v; }, value);
     line["parameters"] = std::move(parameters);
-    line["time"] = UtcNow();
+    line["time"] = DeviceUtcText();
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     if (file_.Append(text)) return;

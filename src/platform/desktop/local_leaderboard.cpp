@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
 #include <string>
 
 #include "platform/clock.h"
@@ -10,15 +9,6 @@
 
 namespace platform::desktop {
 namespace {
-std::string UtcNow() {
-    auto seconds = static_cast<std::time_t>(DeviceClock().NowUnixSeconds());
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
 // One prepared statement, finalised on every path.
 struct Statement {
     sqlite3_stmt* s = nullptr;
@@ -73,7 +63,7 @@ void LocalLeaderboard::ReportScore(std::int64_t score, std::string_view boardId,
     bool ok = false;
     if (Open()) {
         Statement insert(db_, "INSERT INTO leaderboard(board, score, at) VALUES(?, ?, ?)");
-        std::string at = UtcNow();
+        std::string at = DeviceUtcText();
         ok = insert.s != nullptr &&
              sqlite3_bind_text(insert.s, 1, boardId.data(), static_cast<int>(boardId.size()),
                                SQLITE_TRANSIENT) == SQLITE_OK &&
